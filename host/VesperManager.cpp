@@ -1,9 +1,11 @@
 #include "host/VesperManager.h"
 
+#include "host/Main.h"
 #include "host/WizUtils.h"
 #include "ide/Menus.h"
 #include "platform/Format.h"
 #include "platform/StrUtils.h"
+#include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "ui/HourGlass.h"
 
@@ -20,11 +22,6 @@ ide::TIMenuItemIntf* ItemAt(const TStringList& list, int index) {
 }
 
 }  // namespace
-
-TWizardManagerWindowFactory& WizardManagerWindowFactory() {
-  static TWizardManagerWindowFactory factory;
-  return factory;
-}
 
 void IdeKindOfBaseKey(const std::string& baseKey, TIDEType& kind, int32_t& version) {
   std::string key = UpperCase(baseKey);
@@ -55,7 +52,7 @@ TVesperExpert::TVesperExpert() {
 }
 
 TVesperExpert::~TVesperExpert() {
-  managerWindow_.reset();
+  delete managerForm_;
   try {
     manager_->SaveToRegistry("");
   } catch (...) {
@@ -199,15 +196,16 @@ void TVesperExpert::WizManChanged() {
 }
 
 void TVesperExpert::WizardManagerClick(ide::TIMenuItemIntf*) {
-  if (!managerWindow_) {
-    auto& factory = WizardManagerWindowFactory();
-    if (!factory) Error("The wizard manager window is not available");
-    managerWindow_ = factory(*manager_, [this] { WizManChanged(); }, [this] { FormFreed(); });
+  if (!managerForm_) {
+    managerForm_ = new TVesperManagerForm(WindowFromHandle(manager_->AppHandle()));
+    managerForm_->OnChanged = [this](TVesperManagerForm&) { WizManChanged(); };
+    managerForm_->OnFreed = [this](TVesperManagerForm&) { FormFreed(); };
+    managerForm_->SetWizardManager(manager_.get());
   }
-  managerWindow_->ShowWindow();
+  managerForm_->ShowWindow();
 }
 
-void TVesperExpert::FormFreed() { (void)managerWindow_.release(); }
+void TVesperExpert::FormFreed() { managerForm_ = nullptr; }
 
 void TVesperExpert::WizardNotFound(TWizardManager*, TWizard* wizard, bool& remove) {
   std::string text = Format("%s (%s) not found.\rRemove it?", {wizard->Name, wizard->DLLName()});

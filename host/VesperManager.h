@@ -3,7 +3,6 @@
 // the manager window and saves everything when the IDE unloads the package.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,18 +12,7 @@
 
 namespace vesper {
 
-// The manager window as the expert drives it (the window itself lives in
-// the shared packages' layer and registers a factory).
-class IWizardManagerWindow {
- public:
-  virtual ~IWizardManagerWindow() = default;
-  virtual void ShowWindow() = 0;
-};
-// Creates the window for `manager`; `changed` is its change notification,
-// `freed` is called when the window frees itself.
-using TWizardManagerWindowFactory = std::function<std::unique_ptr<IWizardManagerWindow>(
-    TWizardManager& manager, std::function<void()> changed, std::function<void()> freed)>;
-TWizardManagerWindowFactory& WizardManagerWindowFactory();
+class TVesperManagerForm;
 
 // Raised to end the expert's construction without a message.
 class EAbort : public Exception {
@@ -80,7 +68,7 @@ class TVesperExpert : public ide::TIExpert {
   int menuCounter_ = 0;
   TStringList parentMenus_;  // caption -> menu item, ignoring case
   int insertionPosition_ = 0;
-  std::unique_ptr<IWizardManagerWindow> managerWindow_;
+  TVesperManagerForm* managerForm_ = nullptr;  // frees itself when closed
 };
 
 // The IDE kind and version for a base registry key.

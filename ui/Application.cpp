@@ -1,7 +1,9 @@
 #include "ui/Application.h"
 
+#include <QDesktopServices>
 #include <QEvent>
 #include <QMetaObject>
+#include <QUrl>
 #include <QWidget>
 
 #include <cerrno>
@@ -9,6 +11,7 @@
 #include <cstdlib>
 
 #include "platform/Exception.h"
+#include "platform/Files.h"
 #include "ui/Dialogs.h"
 #include "ui/QtText.h"
 
@@ -126,6 +129,32 @@ bool RunGuarded(const std::function<void()>& call) {
     HandleException();
     return false;
   }
+}
+
+namespace {
+
+THelpViewer& HelpViewer() {
+  static THelpViewer viewer;
+  return viewer;
+}
+
+}  // namespace
+
+THelpViewer SetHelpViewer(THelpViewer viewer) {
+  THelpViewer previous = std::move(HelpViewer());
+  HelpViewer() = std::move(viewer);
+  return previous;
+}
+
+void ShowHelp(const std::string& helpFile, int context) {
+  QUrl url = QUrl::fromLocalFile(FileNameToQString(helpFile));
+  if (context != 0) url.setFragment(QStringLiteral("ctx-%1").arg(context));
+  bool opened = false;
+  if (FileExists(helpFile)) {
+    THelpViewer& viewer = HelpViewer();
+    opened = viewer ? viewer(url.toString().toStdString()) : QDesktopServices::openUrl(url);
+  }
+  if (!opened) MessageDlg("Cannot open the help file " + helpFile, mtError, mbOK);
 }
 
 }  // namespace vesper

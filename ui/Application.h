@@ -65,6 +65,16 @@ void HandleException();
 // Returns true when `call` finished normally.
 bool RunGuarded(const std::function<void()>& call);
 
+// Help files are HTML pages beside their modules; a help context is the
+// anchor "ctx-NNNN". Opens `helpFile` at `context` (0: the top) with the
+// desktop's browser; an error box tells when the file is missing or no
+// browser could be started.
+void ShowHelp(const std::string& helpFile, int context = 0);
+// What opens a help address (a file:// URL); tests replace it. Returns the
+// one it replaces; nullptr restores the desktop's browser.
+using THelpViewer = std::function<bool(const std::string& url)>;
+THelpViewer SetHelpViewer(THelpViewer viewer);
+
 // Wraps a handler so that any exception it raises goes to the exception
 // display before reaching Qt: connect(button, &QPushButton::clicked,
 // Guarded([this] { ... })).

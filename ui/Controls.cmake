@@ -1,5 +1,5 @@
 # The reusable controls of the UI layer: report engine, text file editor,
-# file viewer, pictures and image lists.
+# file viewer, pictures and image lists, the hot-key control.
 target_sources(vesperui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ReportEngine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CommandProcessor.cpp
@@ -8,7 +8,8 @@ target_sources(vesperui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ViewFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileViewer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BitmapFile.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Pictures.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/Pictures.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HotKey.cpp)
 
 if(VESPER_TESTS)
   file(GLOB ui_controls_tests ${CMAKE_CURRENT_LIST_DIR}/tests/controls/*Test.cpp)

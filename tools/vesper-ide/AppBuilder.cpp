@@ -18,6 +18,7 @@
 #include "tools/vesper-ide/ExpertLoader.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
+#include "ui/HotKey.h"
 #include "ui/QtText.h"
 
 namespace vesper::ide_app {
@@ -28,29 +29,6 @@ const char* kSourceFilter =
     "Pascal units (*.pas)|*.pas|Projects (*.dpr;*.dpk;*.mak)|*.dpr;*.dpk;*.mak|"
     "C++ files (*.cpp;*.h)|*.cpp;*.h|All files (*.*)|*.*";
 const char* kProjectFilter = "Projects (*.dpr;*.dpk;*.mak)|*.dpr;*.dpk;*.mak|All files (*.*)|*.*";
-
-QKeySequence ToKeySequence(ide::TShortCut sc) {
-  int key = sc & 0xFF;
-  int qt = 0;
-  if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) qt = key;
-  else if (key >= ide::vkF1 && key < ide::vkF1 + 24) qt = Qt::Key_F1 + (key - ide::vkF1);
-  else {
-    static const std::pair<int, int> map[] = {
-        {ide::vkBack, Qt::Key_Backspace}, {ide::vkTab, Qt::Key_Tab},     {ide::vkReturn, Qt::Key_Return},
-        {ide::vkEscape, Qt::Key_Escape},  {ide::vkSpace, Qt::Key_Space}, {ide::vkPrior, Qt::Key_PageUp},
-        {ide::vkNext, Qt::Key_PageDown},  {ide::vkEnd, Qt::Key_End},     {ide::vkHome, Qt::Key_Home},
-        {ide::vkLeft, Qt::Key_Left},      {ide::vkUp, Qt::Key_Up},       {ide::vkRight, Qt::Key_Right},
-        {ide::vkDown, Qt::Key_Down},      {ide::vkInsert, Qt::Key_Insert}, {ide::vkDelete, Qt::Key_Delete}};
-    for (auto& [vk, k] : map)
-      if (vk == key) qt = k;
-  }
-  if (!qt) return {};
-  int mods = 0;
-  if (sc & ide::scShift) mods |= Qt::SHIFT;
-  if (sc & ide::scCtrl) mods |= Qt::CTRL;
-  if (sc & ide::scAlt) mods |= Qt::ALT;
-  return QKeySequence(qt | mods);
-}
 
 }  // namespace
 
@@ -185,7 +163,7 @@ void AppBuilder::FillMenu(QWidget* menuWidget, const std::shared_ptr<ide::MenuNo
       action = menu->addSeparator();
     } else {
       action = menu->addAction(ToQString(child->Caption));
-      action->setShortcut(ToKeySequence(child->ShortCut));
+      action->setShortcut(KeySequenceOfShortCut(child->ShortCut));
       std::weak_ptr<ide::MenuNode> weak = child;
       connect(action, &QAction::triggered, this, [weak] {
         auto n = weak.lock();

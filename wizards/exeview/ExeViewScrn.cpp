@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
@@ -11,7 +10,6 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QTreeWidget>
-#include <QUrl>
 
 #include "ide/ToolIntf.h"
 #include "platform/Files.h"
@@ -365,8 +363,7 @@ void TExeViewScrn::PrintReport(bool preview) {
 }
 
 void TExeViewScrn::hmIndexClick() {
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(FileNameToQString(helpFile_))))
-    MessageDlg("Cannot open the help file " + helpFile_, mtError, mbOK);
+  ShowHelp(helpFile_);
 }
 
 void TExeViewScrn::hmAboutClick() {
