@@ -105,6 +105,7 @@ QToolButton* TVesperManagerForm::AddButton(const char* name, const char* caption
   button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   button->setAutoRaise(true);
   button->setMinimumWidth(48);
+  button->setFocusPolicy(Qt::NoFocus);  // speed buttons leave the focus in the list
   connect(button, &QToolButton::clicked, this, Guarded(std::move(click)));
   toolPanel_->layout()->addWidget(button);
   return button;
@@ -275,6 +276,7 @@ void TVesperManagerForm::showEvent(QShowEvent* event) {
   }
   if (listView_->topLevelItemCount() > 0 && listView_->selectedItems().isEmpty())
     listView_->setCurrentItem(listView_->topLevelItem(0));
+  listView_->setFocus();
   EnableControls();
 }
 

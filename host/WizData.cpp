@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "host/WizManager.h"
 #include "platform/DateTime.h"
 #include "platform/Files.h"
@@ -50,7 +52,7 @@ void TWizInfo::AddField(const char* label, const char* name, const std::string& 
   auto* edit = new QLineEdit(ToQString(text), this);
   edit->setObjectName(name);
   edit->setReadOnly(true);
-  edit->setMinimumWidth(280);
+  edit->setMinimumWidth(std::clamp(edit->fontMetrics().horizontalAdvance(edit->text()) + 16, 280, 560));
   edit->setCursorPosition(0);
   fields_->addRow(label, edit);
 }
