@@ -1,5 +1,6 @@
 #include "shared/controls/FolderBrowserDialog.h"
 
+#include <QEvent>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -36,8 +37,20 @@ TFolderBrowserDialog::TFolderBrowserDialog(QWidget* owner) : QDialog(owner) {
   for (int column = 1; column < model_->columnCount(); ++column) tree_->hideColumn(column);
   connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this] { CurrentChanged(); });
-  // Folders load in the background: keep the selection in view as they come.
-  connect(model_, &QFileSystemModel::directoryLoaded, this, [this] { ShowCurrent(); });
+  // Folders load in the background and their rows come sorted later: keep
+  // the selection in view as they come, until the user moves around.
+  followTimer_ = new QTimer(this);
+  followTimer_->setSingleShot(true);
+  followTimer_->setInterval(20);
+  connect(followTimer_, &QTimer::timeout, this, [this] { ShowCurrent(); });
+  auto follow = [this] {
+    if (following_) followTimer_->start();
+  };
+  connect(model_, &QFileSystemModel::directoryLoaded, this, follow);
+  connect(model_, &QAbstractItemModel::rowsInserted, this, follow);
+  connect(model_, &QAbstractItemModel::layoutChanged, this, follow);
+  tree_->installEventFilter(this);
+  tree_->viewport()->installEventFilter(this);
   SetRoot("");
 
   customButton_ = new QPushButton(this);
@@ -122,6 +135,19 @@ void TFolderBrowserDialog::ShowCurrent() {
   for (QModelIndex parent = current.parent(); parent.isValid(); parent = parent.parent())
     tree_->expand(parent);
   tree_->scrollTo(current, QAbstractItemView::PositionAtCenter);
+}
+
+bool TFolderBrowserDialog::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+      following_ = false;  // the user has taken over
+      break;
+    default:
+      break;
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void TFolderBrowserDialog::showEvent(QShowEvent* event) {

@@ -11,6 +11,7 @@
 class QFileSystemModel;
 class QLabel;
 class QPushButton;
+class QTimer;
 class QTreeView;
 
 namespace vesper {
@@ -43,6 +44,7 @@ class TFolderBrowserDialog : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CurrentChanged();
@@ -56,6 +58,8 @@ class TFolderBrowserDialog : public QDialog {
   QFileSystemModel* model_;
   QPushButton* okButton_;
   QPushButton* customButton_;
+  QTimer* followTimer_;
+  bool following_ = true;  // the view follows the selection while folders load
 };
 
 }  // namespace vesper

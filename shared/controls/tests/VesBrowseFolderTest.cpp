@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QPushButton>
+#include <QTreeView>
 
 #include <cstdlib>
 #include <filesystem>
@@ -131,6 +133,35 @@ TEST_F(BrowseFolderTest, OkOnlyForARealFolderAndTheExtraButtonClicks) {
   EXPECT_EQ(browse.DialogHandle(), nullptr);
   EXPECT_EQ(selections.front(), folder_);
   EXPECT_EQ(selections.back(), folder_ + "/sub");
+}
+
+// The folders come in the background; the preselected one, sorted last,
+// must still be on screen once they are all there.
+TEST_F(BrowseFolderTest, ThePreselectedFolderStaysInViewWhileFoldersLoad) {
+  // Three levels of 40 folders each; the target sorts last at every level.
+  std::string target = folder_;
+  for (int level = 0; level < 3; ++level) {
+    for (int i = 0; i < 40; ++i) std::filesystem::create_directory(target + "/d" + std::to_string(100 + i));
+    target += "/d139";
+  }
+  TFolderBrowserDialog dialog;
+  dialog.SetRoot(folder_);
+  dialog.SelectPath(target);
+  dialog.show();
+  auto* tree = dialog.findChild<QTreeView*>("FolderTree");
+  auto loaded = [&] {
+    for (QModelIndex i = tree->currentIndex(); i.isValid() && i != tree->rootIndex(); i = i.parent())
+      if (tree->model()->rowCount(i.parent()) < 40) return false;
+    return true;
+  };
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 10000 && !loaded()) ProcessMessages();
+  for (clock.restart(); clock.elapsed() < 300;) ProcessMessages();  // late sorting
+  EXPECT_TRUE(loaded());
+  QRect row = tree->visualRect(tree->currentIndex());
+  EXPECT_EQ(dialog.SelectedPath(), target);
+  EXPECT_TRUE(row.isValid() && tree->viewport()->rect().contains(row)) << row.y();
 }
 
 TEST_F(BrowseFolderTest, CancelOrNoFolderLeavesDirectory) {
