@@ -324,9 +324,13 @@ void TVesperManagerForm::AddClick() {
   request.initialDir = manager_ ? manager_->WizardDirectory() : "";
   request.owner = this;
   if (!manager_ || !Dialogs().OpenDialog(request)) return;
-  manager_->CheckWizard(request.fileName);
+  std::string failure;
+  manager_->CheckWizard(request.fileName, &failure);
   DisplayWizards();
   Changed();
+  // The check keeps quiet about a file that is no wizard; the user who chose
+  // it is told.
+  if (!failure.empty()) MessageDlg(failure, mtError, mbOK);
 }
 
 void TVesperManagerForm::RemoveClick() {

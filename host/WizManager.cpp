@@ -355,7 +355,7 @@ void TWizardManager::RefreshClassID(const std::string& classID, const std::strin
   }
 }
 
-void TWizardManager::CheckWizard(const std::string& fileName) {
+void TWizardManager::CheckWizard(const std::string& fileName, std::string* failure) {
   TWizard* w = wizards_->FindByFileName(fileName);
   try {
     if (w && !w->NeedsUpdating()) return;
@@ -371,6 +371,7 @@ void TWizardManager::CheckWizard(const std::string& fileName) {
         },
         [&] { FreeLibrary(module); });
   } catch (...) {
+    if (failure) *failure = CurrentExceptionText();
     if (!w || wizards_->IndexOf(w) < 0) return;
     try {
       if (w->Description.empty())

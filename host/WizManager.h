@@ -133,7 +133,9 @@ class TWizardManager : public TComponent {
 
   void InstallWizard(const std::string& fileName);
   void RefreshClassID(const std::string& classID, const std::string& dllName);
-  void CheckWizard(const std::string& fileName);
+  // Never raises: a failure removes or deactivates the file's record and,
+  // with `failure` given, leaves its message there.
+  void CheckWizard(const std::string& fileName, std::string* failure = nullptr);
   // Takes the announcements under COMWizards\New; true when one came from
   // `fileName` (when given).
   bool ScanNewClassIDs(const std::string& fileName = "");

@@ -25,6 +25,16 @@ void ShowException(const std::exception& e) {
   else std::fprintf(stderr, "%s\n", e.what());
 }
 
+std::string CurrentExceptionText() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "Unknown exception";
+  }
+}
+
 void ShowCurrentException() {
   try {
     throw;

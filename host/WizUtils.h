@@ -28,6 +28,8 @@ TShowExceptionProc& ShowExceptionHook();
 void ShowException(const std::exception& e);
 // Shows the exception being handled (inside a catch block).
 void ShowCurrentException();
+// The message of the exception being handled (inside a catch block).
+std::string CurrentExceptionText();
 
 // Gets the object of GETINSTANCE007 and initialises it.
 TWizardInterface* LoadWizardInterface(HMODULE module, TInitReason reason, ide::TIToolServices* toolServices,

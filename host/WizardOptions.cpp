@@ -46,6 +46,7 @@ TWizardOptionsForm::TWizardOptionsForm(TWizard& wizard, QWidget* owner) : QDialo
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
   auto* layout = new QVBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);  // a dialog border: not resizable
   layout->addLayout(form);
   layout->addWidget(buttons);
 

@@ -132,9 +132,14 @@ TEST_F(ManagerFormTest, AddChecksTheChosenModule) {
   form_->AddClick();
   dialogs.ExpectOpen({});  // cancelled: nothing happens
   form_->AddClick();
+  // A module that is no wizard is not listed, and the user is told why.
+  std::string nothing = Install("nothing", dir_);
+  dialogs.ExpectOpen({nothing});
+  dialogs.ExpectMessage(mrOk).Text(nothing + " is not a Vesper Wizard").Type(mtError);
+  form_->findChild<QToolButton*>("sbAdd")->click();
   dialogs.Verify();
   EXPECT_EQ(Column(0), std::vector<std::string>{"Fixture classwiz"});
-  EXPECT_EQ(changes_, 1);
+  EXPECT_EQ(changes_, 2);
 }
 
 TEST_F(ManagerFormTest, RemoveAsksAndARefusingWizardStays) {
