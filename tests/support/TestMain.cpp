@@ -4,6 +4,10 @@
 
 #include "tests/support/TestSupport.h"
 
+// Allocations the system's font configuration library keeps until exit; the
+// leak checker of sanitizer builds would report them in every Qt test.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   std::string home = vesper::test::TempDir() + "/home";
