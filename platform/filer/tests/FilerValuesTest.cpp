@@ -148,7 +148,8 @@ TEST(FilerValues, Prefix) {
   r.ReadPrefix(flags, pos);
   EXPECT_EQ(flags, ffInherited | ffChildPos);
   EXPECT_EQ(pos, 300);
-  TValueReader plain(Bytes({5, 'T', 'F'}));
+  std::string noPrefix = Bytes({5, 'T', 'F'});
+  TValueReader plain(noPrefix);
   plain.ReadPrefix(flags, pos);
   EXPECT_EQ(flags, 0);
   EXPECT_EQ(plain.Position(), 0u);
