@@ -39,10 +39,7 @@ void TryFinally(Body&& body, Finish&& finish) {
   finish();
 }
 
-[[maybe_unused]] const bool kRegistered = [] {
-  RegisterClass<TWizardManager>("TWizardManager");
-  return true;
-}();
+const TClassRegistration<TWizardManager> kRegistration("TWizardManager");
 
 }  // namespace
 

@@ -174,6 +174,22 @@ void RegisterClass(const std::string& className) {
   RegisterClass(className, [](TComponent* owner) -> TComponent* { return new T(owner); });
 }
 void UnRegisterClass(std::string_view className);
+// Registers T while it lives. A library that registers classes keeps one at
+// namespace scope, so that its factories leave the registry with its code
+// when the library is unloaded.
+template <class T>
+class TClassRegistration {
+ public:
+  explicit TClassRegistration(std::string className) : className_(std::move(className)) {
+    RegisterClass<T>(className_);
+  }
+  ~TClassRegistration() { UnRegisterClass(className_); }
+  TClassRegistration(const TClassRegistration&) = delete;
+  TClassRegistration& operator=(const TClassRegistration&) = delete;
+
+ private:
+  std::string className_;
+};
 // The factory of a registered class (ignoring case), or none.
 const TComponentFactory* GetClass(std::string_view className);
 // As GetClass; raises EClassNotFound "Class %s not found".

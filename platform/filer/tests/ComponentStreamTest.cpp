@@ -208,6 +208,16 @@ TEST(ComponentStream, ErrorsNameTheProblem) {
   EXPECT_THROW(ReadComponentAs<TTestWizardManager>(in), EInvalidCast);
 }
 
+TEST(ComponentStream, ARegistrationLastsAsLongAsItsObject) {
+  {
+    TClassRegistration<TTestControl> scoped("TScopedControl");
+    ASSERT_NE(GetClass("tscopedcontrol"), nullptr);
+    std::unique_ptr<TComponent> made((*GetClass("TScopedControl"))(nullptr));
+    EXPECT_NE(dynamic_cast<TTestControl*>(made.get()), nullptr);
+  }
+  EXPECT_EQ(GetClass("TScopedControl"), nullptr);
+}
+
 TEST(ComponentStream, TruncatedStreamsRaise) {
   TTestWizardManager m(nullptr);
   FillManager(m);

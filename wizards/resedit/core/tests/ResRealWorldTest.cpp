@@ -131,8 +131,10 @@ void CompareWithScriptCompile(const std::string& ours, const std::string& theirs
     if (diff == Diff::WordPadded && expected.size() % 2) expected += '\0';
     EXPECT_EQ(b[key].Data, expected) << key;
   }
-  for (auto& [key, rec] : b)
-    if (DiffOf(rec.Type) != Diff::ByGroup) EXPECT_EQ(a.count(key), 1u) << key << " only in the script's compile";
+  for (auto& [key, rec] : b) {
+    if (DiffOf(rec.Type) == Diff::ByGroup) continue;
+    EXPECT_EQ(a.count(key), 1u) << key << " only in the script's compile";
+  }
 }
 
 }  // namespace
