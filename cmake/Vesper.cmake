@@ -61,11 +61,13 @@ function(vesper_library name)
   endif()
 endfunction()
 
-# vesper_module(NAME OUTPUT_NAME out DIR dir SOURCES ... LIBS ...)
+# vesper_module(NAME OUTPUT_NAME out DIR dir SOURCES ... LIBS ... [RESIDENT])
 # A loadable module (wizard, package, test fixture) with a fixed file name
-# such as "vespeview.vwz" written to DIR.
+# such as "vespeview.vwz" written to DIR. RESIDENT marks a module that stays
+# in memory after its last FreeLibrary: every module with windows, because Qt
+# keeps pointers into the code that used it (meta-types, styles, events).
 function(vesper_module name)
-  cmake_parse_arguments(A "" "OUTPUT;DIR" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "RESIDENT" "OUTPUT;DIR" "SOURCES;LIBS" ${ARGN})
   add_library(${name} MODULE ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   if(A_LIBS)
@@ -83,6 +85,9 @@ function(vesper_module name)
   # A module's own globals (its COM server state, its factory list) bind
   # inside the module even when another module defines the same symbols.
   target_link_options(${name} PRIVATE -Wl,-Bsymbolic -Wl,--no-undefined)
+  if(A_RESIDENT)
+    target_link_options(${name} PRIVATE -Wl,-z,nodelete)
+  endif()
   vesper_version_resource(${name})
 endfunction()
 
