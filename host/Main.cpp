@@ -355,9 +355,10 @@ void TVesperManagerForm::EditClick() {
   TWizard* w = SelectedWizard();
   if (!w) return;
   TWizardOptionsForm options(*w, this);
-  if (Dialogs().ShowModal(options) != mrOk) return;
-  options.Apply();
-  if (QTreeWidgetItem* row = RowOf(w)) UpdateRow(*row);
+  if (Dialogs().ShowModal(options) == mrOk) {
+    options.Apply();
+    if (QTreeWidgetItem* row = RowOf(w)) UpdateRow(*row);
+  }
   Changed();
 }
 

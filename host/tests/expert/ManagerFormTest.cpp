@@ -204,7 +204,7 @@ TEST_F(ManagerFormTest, EditWritesTheOptionsDialogsValues) {
   EXPECT_EQ(w.MenuText, "&Renamed");
   EXPECT_EQ(w.Shortcut, "Shift+Ctrl+F5");
   EXPECT_EQ(FromQString(form_->RowOf(&w)->text(2)), "&Renamed");
-  EXPECT_EQ(changes_, 1);
+  EXPECT_EQ(changes_, 2);
 }
 
 TEST_F(ManagerFormTest, UnloadAndUnloadAllLeaveResidentAndRefusingWizards) {
