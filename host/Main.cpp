@@ -73,9 +73,9 @@ TVesperManagerForm::TVesperManagerForm(QWidget* parent) : QWidget(parent, Qt::Wi
   statusBar_ = new QStatusBar(this);
   statusBar_->setObjectName("StatusBar");
   statusBar_->setSizeGripEnabled(true);
-  auto* panel = new QLabel(statusBar_);
-  panel->setObjectName("StatusPanel");
-  statusBar_->addWidget(panel, 1);
+  statusPanel_ = new QLabel(statusBar_);
+  statusPanel_->setObjectName("StatusPanel");
+  statusBar_->addWidget(statusPanel_, 1);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -304,8 +304,7 @@ bool TVesperManagerForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TVesperManagerForm::SelectionChanged() {
   TWizard* w = SelectedWizard();
-  auto* panel = statusBar_->findChild<QLabel*>("StatusPanel");
-  panel->setText(w ? FileNameToQString(w->DLLName()) : QString());
+  statusPanel_->setText(w ? FileNameToQString(w->DLLName()) : QString());
   EnableControls();
 }
 

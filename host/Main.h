@@ -10,6 +10,7 @@
 #include <string>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QStatusBar;
 class QToolButton;
@@ -92,6 +93,7 @@ class TVesperManagerForm : public QWidget {
               *sbRefresh_ = nullptr, *sbAbout_ = nullptr;
   QTreeWidget* listView_ = nullptr;
   QStatusBar* statusBar_ = nullptr;
+  QLabel* statusPanel_ = nullptr;  // the one simple panel
   QMenu* pm_ = nullptr;
   QAction *pmEdit_ = nullptr, *pmUnload_ = nullptr, *pmUnloadAll_ = nullptr;
 };
