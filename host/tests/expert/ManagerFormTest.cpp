@@ -275,6 +275,13 @@ TEST_F(ManagerFormTest, OptionsChangeTheWizardFolder) {
 TEST_F(ManagerFormTest, OptionsBrowseButtonPutsTheChosenFolderInTheEdit) {
   TVesperDefs defs;
   defs.SetWizardDirectory(wizardDir_);
+  defs.show();
+  QRect edit = defs.FolderEdit()->geometry(), button = defs.BrowseButton()->geometry();
+  EXPECT_EQ(button.left(), edit.right() + 1 + 2);  // square, as high as the edit, beside it
+  EXPECT_EQ(button.top(), edit.top());
+  EXPECT_EQ(button.height(), edit.height());
+  EXPECT_EQ(button.width(), button.height());
+  defs.hide();
   std::string chosen = test::MakeTempSubdir("browsed");
   TScriptedDialogs dialogs;
   dialogs.ExpectModal([&](QWidget& window) {
