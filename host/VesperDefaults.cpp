@@ -4,12 +4,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "shared/controls/VesBrowseFolder.h"
 #include "ui/Application.h"
+#include "ui/Dialogs.h"
 #include "ui/QtText.h"
 
 namespace vesper {
@@ -34,14 +34,7 @@ TVesperDefs::TVesperDefs(QWidget* owner) : QDialog(owner) {
   row->addWidget(folder_);
   row->addWidget(browse_);
 
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-  ok->setObjectName("btnOK");
-  ok->setDefault(true);
-  QPushButton* cancel = buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
-  cancel->setObjectName("btnCancel");
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = AddOkCancelButtons(*this, "&Cancel");
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(label);

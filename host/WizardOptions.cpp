@@ -4,13 +4,13 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "host/WizManager.h"
 #include "ide/Menus.h"
 #include "platform/Format.h"
 #include "ui/HotKey.h"
+#include "ui/Dialogs.h"
 #include "ui/QtText.h"
 
 namespace vesper {
@@ -36,14 +36,7 @@ TWizardOptionsForm::TWizardOptionsForm(TWizard& wizard, QWidget* owner) : QDialo
   form->addRow("Menu text", menuText_);
   form->addRow("Shortcut", shortcut_);
 
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-  ok->setObjectName("btnOK");
-  ok->setDefault(true);
-  QPushButton* cancel = buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
-  cancel->setObjectName("btnCancel");
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = AddOkCancelButtons(*this);
 
   auto* layout = new QVBoxLayout(this);
   layout->setSizeConstraint(QLayout::SetFixedSize);  // a dialog border: not resizable

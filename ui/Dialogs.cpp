@@ -1,6 +1,8 @@
 #include "ui/Dialogs.h"
 
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QVariant>
 #include <QWidget>
 
@@ -10,6 +12,7 @@
 #include "ui/Application.h"
 #include "ui/DialogState.h"
 #include "ui/QtDialogs.h"
+#include "ui/QtText.h"
 
 namespace vesper {
 
@@ -123,6 +126,18 @@ void TDialogService::ShowFind(TFindRequest request) { DoShowFind(std::move(reque
 void TDialogService::CloseFind() { DoCloseFind(); }
 
 TModalResult TDialogService::ShowModal(QWidget& window) { return DoShowModal(window); }
+
+QDialogButtonBox* AddOkCancelButtons(QDialog& dialog, const char* cancelCaption) {
+  auto* buttons = new QDialogButtonBox(&dialog);
+  QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+  ok->setObjectName(QStringLiteral("btnOK"));
+  ok->setDefault(true);
+  QPushButton* cancel = buttons->addButton(ToQString(cancelCaption), QDialogButtonBox::RejectRole);
+  cancel->setObjectName(QStringLiteral("btnCancel"));
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  return buttons;
+}
 
 void SetModalResult(QWidget& window, TModalResult result) {
   if (auto* dialog = qobject_cast<QDialog*>(&window)) {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class QDialog;
+class QDialogButtonBox;
 class QPrinter;
 class QWidget;
 
@@ -176,6 +178,9 @@ class TDialogService {
 
 // Closes a modal window with `result` (a QDialog through done()).
 void SetModalResult(QWidget& window, TModalResult result);
+// The button row of a dialog built in code: "OK" (the default button,
+// object name btnOK) accepts, `cancelCaption` (btnCancel) rejects.
+QDialogButtonBox* AddOkCancelButtons(QDialog& dialog, const char* cancelCaption = "Cancel");
 // The result set for a window that is not a QDialog (mrCancel when none).
 TModalResult ModalResultOf(const QWidget& window);
 void ClearModalResult(QWidget& window);
