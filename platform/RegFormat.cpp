@@ -193,6 +193,8 @@ class Parser {
     }
     std::vector<std::string> parts = SplitRegPath(inner);
     if (parts.empty()) return Error(lineNo, "empty key name");
+    // "[\-Name]" would write back as a removal.
+    if (parts.front().front() == '-') return Error(lineNo, "key name starts with '-'");
     for (auto& p : parts) key.path += (key.path.empty() ? "" : "\\") + p;
     result_.keys.push_back(std::move(key));
     haveKey_ = !result_.keys.back().remove;

@@ -118,16 +118,17 @@ TEST(RegFormat, ReportsDamagedLinesAndLoadsTheRest) {
       "[HKEY_CURRENT_USER\\B\r\n"        // 14
       "\"orphan\"=\"x\"\r\n"             // 15
       "[]\r\n"                           // 16
-      "[HKEY_CURRENT_USER\\C]\r\n"       // 17
-      "\"ok2\"=dword:00000002\r\n"       // 18
-      "\"what\"=str:x\r\n"               // 19
-      "\"trunc\"=hex:01,\\");            // 20 (continued past the end)
+      "[\\-HKEY_CURRENT_USER\\D]\r\n"    // 17 (would write back as a removal)
+      "[HKEY_CURRENT_USER\\C]\r\n"       // 18
+      "\"ok2\"=dword:00000002\r\n"       // 19
+      "\"what\"=str:x\r\n"               // 20
+      "\"trunc\"=hex:01,\\");            // 21 (continued past the end)
   std::vector<int> lines;
   for (auto& e : t.errors) {
     lines.push_back(e.line);
     EXPECT_FALSE(e.reason.empty());
   }
-  EXPECT_EQ(lines, (std::vector<int>{4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 19, 20}));
+  EXPECT_EQ(lines, (std::vector<int>{4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 20, 21}));
   ASSERT_EQ(t.keys.size(), 2u);
   ASSERT_EQ(t.keys[0].values.size(), 1u);
   EXPECT_EQ(t.keys[0].values[0].name, "ok1");
