@@ -3,12 +3,14 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/CodePage.h"
 #include "platform/Exception.h"
@@ -55,6 +57,23 @@ int ExpandedColumn(const QString& line, int pos, int tabSize) {
 
 }  // namespace
 
+// The strip left of the text where the set markers show.
+class TMarkerGutter : public QWidget {
+ public:
+  explicit TMarkerGutter(TTextFileEditor* editor) : QWidget(editor), editor_(editor) {
+    setObjectName("MarkerGutter");
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    editor_->PaintMarkers(p, width());
+  }
+
+ private:
+  TTextFileEditor* editor_;
+};
+
 std::string ExpandTabs(const std::string& line, int tabSize) {
   if (tabSize < 1) tabSize = 1;
   std::string out;
@@ -66,13 +85,17 @@ std::string ExpandTabs(const std::string& line, int tabSize) {
 }
 
 TTextFileEditor::TTextFileEditor(QWidget* parent)
-    : QTextEdit(parent), ruler_(new TRulerBand(this)), controller_(&DefaultController()) {
+    : QTextEdit(parent),
+      ruler_(new TRulerBand(this)),
+      gutter_(new TMarkerGutter(this)),
+      controller_(&DefaultController()) {
   setAcceptRichText(false);
   setLineWrapMode(NoWrap);
   setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   SetEditorFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   connect(this, &QTextEdit::cursorPositionChanged, this, [this] { ShowStatus(); });
   connect(this, &QTextEdit::textChanged, this, [this] {
+    gutter_->update();  // markers move with the text
     if (onChange) onChange();
     ShowStatus();
   });
@@ -296,13 +319,13 @@ void TTextFileEditor::SetMarker(int n) {
   if (n < 0 || n > 9) return;
   markers_[n] = QTextCursor(document());
   markers_[n].setPosition(textCursor().position());
-  viewport()->update();
+  gutter_->update();
 }
 
 void TTextFileEditor::ClearMarker(int n) {
   if (n < 0 || n > 9) return;
   markers_[n] = QTextCursor();
-  viewport()->update();
+  gutter_->update();
 }
 
 bool TTextFileEditor::IsMarkerSet(int n) const { return n >= 0 && n <= 9 && !markers_[n].isNull(); }
@@ -310,6 +333,24 @@ bool TTextFileEditor::IsMarkerSet(int n) const { return n >= 0 && n <= 9 && !mar
 std::pair<int, int> TTextFileEditor::MarkerPosition(int n) const {
   if (!IsMarkerSet(n)) return {0, 0};
   return {markers_[n].blockNumber() + 1, markers_[n].positionInBlock() + 1};
+}
+
+// Each set marker is a digit in a highlighted box beside its line; where
+// markers share a line the lowest number shows.
+void TTextFileEditor::PaintMarkers(QPainter& p, int width) const {
+  p.fillRect(0, 0, width, gutter_->height(), palette().color(QPalette::Window));
+  p.setPen(palette().color(QPalette::Mid));
+  p.drawLine(width - 1, 0, width - 1, gutter_->height());
+  p.setFont(font());
+  for (int n = 9; n >= 0; --n) {
+    if (markers_[n].isNull()) continue;
+    const QRect line = cursorRect(markers_[n]);
+    if (line.bottom() < 0 || line.top() > gutter_->height()) continue;
+    const QRect box(1, line.top(), width - 3, line.height());
+    p.fillRect(box, palette().color(QPalette::Highlight));
+    p.setPen(palette().color(QPalette::HighlightedText));
+    p.drawText(box, Qt::AlignCenter, QString::number(n));
+  }
 }
 
 bool TTextFileEditor::GotoMarker(int n) {
@@ -379,10 +420,13 @@ void TTextFileEditor::UpdateLayout() {
   setLineWrapColumnOrWidth(wrapColumn_);
   setTabStopDistance(tabSize_ * CharWidth());
   const int band = showRuler_ ? RulerBandHeight(font(), logicalDpiY()) : 0;
-  setViewportMargins(0, band, 0, 0);
+  const int gutter = static_cast<int>(std::ceil(CharWidth())) + 6;
+  setViewportMargins(gutter, band, 0, 0);
   ruler_->setVisible(showRuler_);
   const QRect cr = contentsRect();
   ruler_->setGeometry(cr.left(), cr.top(), cr.width(), band);
+  gutter_->setGeometry(cr.left(), cr.top() + band, gutter, viewport()->height());
+  gutter_->update();
   UpdateRuler();
 }
 
@@ -392,7 +436,7 @@ void TTextFileEditor::UpdateRuler() {
   const int scrolled = horizontalScrollBar()->value();
   const int first = static_cast<int>(scrolled / cw) + 1;
   const int shift = static_cast<int>(scrolled - (first - 1) * cw);
-  ruler_->SetGeometryOfText(static_cast<int>(document()->documentMargin()) - shift, cw);
+  ruler_->SetGeometryOfText(gutter_->width() + static_cast<int>(document()->documentMargin()) - shift, cw);
   const QString line = textCursor().block().text();
   const int caret = ExpandedColumn(line, textCursor().positionInBlock(), tabSize_) + 1;
   ruler_->SetColumns(first, VisibleColumns(), caret);
@@ -411,6 +455,7 @@ void TTextFileEditor::resizeEvent(QResizeEvent* event) {
 void TTextFileEditor::scrollContentsBy(int dx, int dy) {
   QTextEdit::scrollContentsBy(dx, dy);
   UpdateRuler();
+  if (dy) gutter_->update();
   if (dy && onShowStatus) onShowStatus();  // the top line changed
 }
 

@@ -1,5 +1,6 @@
 // The text file editor control: a plain-text editor for one file with a
-// column ruler, markers, search and replace, tab kinds, word wrap and the
+// column ruler, markers (shown as boxed digits in a strip left of the text),
+// search and replace, tab kinds, word wrap and the
 // keys of a command processor ("Default" and "WordStar" tables).
 //
 // Lines and columns are 1-based. A line is a paragraph of the file (word wrap
@@ -20,6 +21,7 @@
 namespace vesper {
 
 class TCommandProcessor;
+class TMarkerGutter;
 class TRulerBand;
 
 enum class TTabType { Real, Fixed, Smart };
@@ -131,7 +133,9 @@ class TTextFileEditor : public QTextEdit {
   void scrollContentsBy(int dx, int dy) override;
 
  private:
+  friend class TMarkerGutter;
   QTextCursor CursorAt(int line, int column) const;
+  void PaintMarkers(QPainter& painter, int width) const;
   void Move(int command, bool select);
   void InsertNewLine();
   void InsertTab();
@@ -159,6 +163,7 @@ class TTextFileEditor : public QTextEdit {
   std::array<QTextCursor, 10> markers_;
   QTextCursor blockBegin_, blockEnd_;
   TRulerBand* ruler_;
+  TMarkerGutter* gutter_;
   TCommandProcessor* controller_;
 };
 

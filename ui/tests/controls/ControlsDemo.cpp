@@ -42,7 +42,10 @@ int main(int argc, char** argv) {
         "\tWriteLn('Hello, world');\n  if ParamCount > 0 then\n    WriteLn(ParamStr(1));\nend.\n");
     editor.SetTabSize(4);
     editor.show();
+    editor.SetCaret(1, 9);
+    editor.SetMarker(1);
     editor.SetCaret(5, 5);
+    editor.SetMarker(2);
     return Save(editor, argv[2]);
   }
   if (what == "hex" && argc > 3) {

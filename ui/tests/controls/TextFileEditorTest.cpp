@@ -114,6 +114,46 @@ TEST_F(TextFileEditorTest, MarkersMoveWithTheText) {
   EXPECT_EQ(editor->MarkerPosition(3), std::make_pair(0, 0));
 }
 
+// Rows of the marker strip that carry a marker box.
+static std::vector<int> MarkedRows(QWidget& gutter) {
+  const QImage image = gutter.grab().toImage();
+  const QRgb box = gutter.palette().color(QPalette::Highlight).rgb();
+  std::vector<int> rows;
+  for (int y = 0; y < image.height(); ++y)
+    if (image.pixel(1, y) == box) rows.push_back(y);
+  return rows;
+}
+
+TEST_F(TextFileEditorTest, MarkersShowBesideTheirLinesWhileVisible) {
+  std::string text;
+  for (int i = 1; i <= 60; ++i) text += "line " + std::to_string(i) + "\n";
+  editor->SetText(text);
+  auto* gutter = editor->findChild<QWidget*>("MarkerGutter");
+  ASSERT_NE(gutter, nullptr);
+  EXPECT_TRUE(MarkedRows(*gutter).empty());
+  editor->SetCaret(3, 2);
+  editor->SetMarker(4);
+  editor->SetCaret(50, 1);
+  editor->SetMarker(7);
+  editor->SetTopLine(1);
+  editor->SetCaret(3, 1);
+  const QRect third = editor->cursorRect();
+  std::vector<int> rows = MarkedRows(*gutter);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_GE(rows.front(), third.top());
+  EXPECT_LE(rows.back(), third.bottom());
+  // Scrolled so that only line 50 is in view: its marker shows, line 3's not.
+  editor->SetTopLine(48);
+  editor->SetCaret(50, 1);
+  const QRect fiftieth = editor->cursorRect();
+  rows = MarkedRows(*gutter);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_GE(rows.front(), fiftieth.top());
+  EXPECT_LE(rows.back(), fiftieth.bottom());
+  editor->ClearMarker(7);
+  EXPECT_TRUE(MarkedRows(*gutter).empty());
+}
+
 TEST_F(TextFileEditorTest, OpenSaveKeepsBytesAndEncoding) {
   const std::string dir = test::MakeTempSubdir("editor");
   const std::string crlf = dir + "/crlf.txt";
