@@ -87,6 +87,13 @@ void TVesperExpert::CreateWizardManager() {
   ide::TIToolServices* services = ide::ToolServices();
   IdeKindOfBaseKey(services ? services->GetBaseRegistryKey() : "", manager_->IDEType, manager_->IDEVersion);
   manager_->CheckTimeStamps();
+  // The check took the class announcements out of the registry: store the
+  // wizards they added now, not only at a normal exit.
+  try {
+    manager_->SaveToRegistry("");
+  } catch (...) {
+    ShowCurrentException();
+  }
 }
 
 void TVesperExpert::AddVesperMenu() {

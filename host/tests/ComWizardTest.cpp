@@ -19,16 +19,6 @@ const char* kAll = "\\Software\\Vesper\\COMWizards";
 const char* kStd = "{9D1B0001-5A3C-4E11-8C1F-00A0C9000001}";
 const char* kPlain = "{9D1B0001-5A3C-4E11-8C1F-00A0C90000FF}";
 
-HRESULT CallEntry(const std::string& path, const char* name) {
-  HMODULE m = LoadLibrary(path);
-  EXPECT_TRUE(m) << GetLastModuleError();
-  if (!m) return E_FAIL;
-  auto f = reinterpret_cast<TDllRegisterServer>(GetProcAddress(m, name));
-  HRESULT hr = f ? f() : E_FAIL;
-  FreeLibrary(m);
-  return hr;
-}
-
 std::string RegString(const std::string& key, const std::string& name) {
   TRegistry reg;
   return reg.OpenKeyReadOnly(key) && reg.ValueExists(name) ? reg.ReadString(name) : "<none>";

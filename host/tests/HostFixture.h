@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "host/WizManager.h"
+#include "platform/Com.h"
+#include "platform/Modules.h"
 #include "platform/Registry.h"
 #include "platform/StringList.h"
 #include "tests/support/TestSupport.h"
@@ -19,6 +21,18 @@ namespace vesper::hosttest {
 
 inline std::string FixturePath(const std::string& name) {
   return std::string(VESPER_TEST_MODULE_DIR) + "/" + name + ".vwz";
+}
+
+// Calls a module's registration entry ("DllRegisterServer" or
+// "DllUnregisterServer").
+inline HRESULT CallEntry(const std::string& path, const char* name) {
+  HMODULE m = LoadLibrary(path);
+  EXPECT_TRUE(m) << GetLastModuleError();
+  if (!m) return E_FAIL;
+  auto f = reinterpret_cast<TDllRegisterServer>(GetProcAddress(m, name));
+  HRESULT hr = f ? f() : E_FAIL;
+  FreeLibrary(m);
+  return hr;
 }
 
 class HostTest : public ::testing::Test {

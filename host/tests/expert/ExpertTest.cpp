@@ -131,6 +131,19 @@ TEST_F(ExpertTest, ChoosingAnItemExecutesTheWizardAndExitSavesAndUnloads) {
   EXPECT_EQ(saved->Wizards().Count(), 2);
 }
 
+TEST_F(ExpertTest, WizardsAnnouncedBeforeStartAreStoredAtOnce) {
+  // The start-up check takes the announcement out of the registry; the list
+  // that holds the new wizard must not wait for a normal exit.
+  const std::string path = Install("comstd", dir_);
+  ASSERT_EQ(CallEntry(path, "DllRegisterServer"), S_OK);
+  Start();
+  EXPECT_TRUE(RegValues("\\Software\\Vesper\\COMWizards\\New").empty());
+  auto stored = TWizardManager::LoadFromRegistry("");
+  ASSERT_TRUE(stored);
+  ASSERT_EQ(stored->Wizards().Count(), 1);
+  EXPECT_EQ(stored->Wizards().Items(0)->DLLName(), path);
+}
+
 TEST_F(ExpertTest, AWizardThatRaisesInExecutePassesItsMessageOn) {
   StoreList([&](TWizardManager& m) { AddRecord(m, "comraises", "Vesper Wizards", "&Raises"); });
   Start();
