@@ -25,6 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string first = TVrfWriter(res, io).Bytes(1.5);
   TResources again("US English", 1033);
   if (!ReadInto(again, first, io)) std::abort();
-  if (TVrfWriter(again, io).Bytes(1.5) != first) std::abort();
+  const std::string second = TVrfWriter(again, io).Bytes(1.5);
+  if (second == first) return 0;
+  // An empty severity, facility or language list is not written and reads
+  // back as the defaults; from there on the bytes must stay.
+  const TMessageResource& m = res.Messages;
+  if (!m.Severities.empty() && !m.Facilities.empty() && !m.Languages.empty()) std::abort();
+  TResources third("US English", 1033);
+  if (!ReadInto(third, second, io) || TVrfWriter(third, io).Bytes(1.5) != second) std::abort();
   return 0;
 }
