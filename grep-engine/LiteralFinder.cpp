@@ -1,7 +1,5 @@
 #include "grep-engine/LiteralFinder.h"
 
-#include <emmintrin.h>
-
 #include <cstring>
 
 namespace vesper::rx {
@@ -51,10 +49,20 @@ LiteralFinder::LiteralFinder(std::vector<std::string> literals, bool fold) : fol
     pr.a2 = fold_ ? Upper(c1) : c1;
     pr.b1 = fold_ ? Lower(c2) : c2;
     pr.b2 = fold_ ? Upper(c2) : c2;
+    pr.oneCase = pr.a1 == pr.a2 && pr.b1 == pr.b2;
+    pr.va1 = Splat(pr.a1), pr.va2 = Splat(pr.a2), pr.vb1 = Splat(pr.b1), pr.vb2 = Splat(pr.b2);
     if (n < minLength_) minLength_ = n;
     maxOffset_ = std::max(maxOffset_, std::max(pr.i1, pr.i2));
     probes_.push_back(std::move(pr));
   }
+}
+
+[[gnu::always_inline]] inline __m128i LiteralFinder::Hits(const Probe& pr, const uint8_t* p) {
+  const __m128i x = Load(p + pr.i1), y = Load(p + pr.i2);
+  if (pr.oneCase) return _mm_and_si128(_mm_cmpeq_epi8(x, pr.va1), _mm_cmpeq_epi8(y, pr.vb1));
+  const __m128i hx = _mm_or_si128(_mm_cmpeq_epi8(x, pr.va1), _mm_cmpeq_epi8(x, pr.va2));
+  const __m128i hy = _mm_or_si128(_mm_cmpeq_epi8(y, pr.vb1), _mm_cmpeq_epi8(y, pr.vb2));
+  return _mm_and_si128(hx, hy);
 }
 
 bool LiteralFinder::Equals(const Probe& probe, const uint8_t* at) const {
@@ -76,14 +84,10 @@ const uint8_t* LiteralFinder::FindOne(const uint8_t* p, const uint8_t* end) cons
   const size_t n = pr.literal.size();
   if (n == 1 && pr.a1 == pr.a2) return static_cast<const uint8_t*>(std::memchr(p, pr.a1, end - p));
   const uint8_t* last = end - n;  // last possible start
-  const __m128i va1 = Splat(pr.a1), va2 = Splat(pr.a2), vb1 = Splat(pr.b1), vb2 = Splat(pr.b2);
   // Vector rounds read 16 bytes at p + i1 and p + i2, both within the range
   // while p + 15 is a possible start.
   while (last - p >= 16) {
-    __m128i x = Load(p + pr.i1), y = Load(p + pr.i2);
-    __m128i hx = _mm_or_si128(_mm_cmpeq_epi8(x, va1), _mm_cmpeq_epi8(x, va2));
-    __m128i hy = _mm_or_si128(_mm_cmpeq_epi8(y, vb1), _mm_cmpeq_epi8(y, vb2));
-    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(hx, hy)));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(Hits(pr, p)));
     while (mask) {
       const uint8_t* at = p + __builtin_ctz(mask);
       if (Equals(pr, at)) return at;
@@ -106,12 +110,7 @@ const uint8_t* LiteralFinder::FindAny(const uint8_t* p, const uint8_t* end) cons
   };
   while (end - p >= static_cast<ptrdiff_t>(std::max(maxOffset_ + 16, minLength_ + 15))) {
     __m128i hits = _mm_setzero_si128();
-    for (const Probe& pr : probes_) {
-      __m128i x = Load(p + pr.i1), y = Load(p + pr.i2);
-      __m128i hx = _mm_or_si128(_mm_cmpeq_epi8(x, Splat(pr.a1)), _mm_cmpeq_epi8(x, Splat(pr.a2)));
-      __m128i hy = _mm_or_si128(_mm_cmpeq_epi8(y, Splat(pr.b1)), _mm_cmpeq_epi8(y, Splat(pr.b2)));
-      hits = _mm_or_si128(hits, _mm_and_si128(hx, hy));
-    }
+    for (const Probe& pr : probes_) hits = _mm_or_si128(hits, Hits(pr, p));
     unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
     while (mask) {
       const uint8_t* at = p + __builtin_ctz(mask);

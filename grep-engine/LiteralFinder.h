@@ -5,6 +5,8 @@
 // either case.
 #pragma once
 
+#include <emmintrin.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -27,7 +29,11 @@ class LiteralFinder {
     std::string literal;
     size_t i1 = 0, i2 = 0;       // offsets of the two probe bytes
     uint8_t a1, a2, b1, b2;      // byte i1 in both cases, byte i2 in both cases
+    bool oneCase = true;         // a1 == a2 and b1 == b2
+    __m128i va1, va2, vb1, vb2;  // the four bytes in every lane
   };
+  // Lanes k of the 16 starts p..p+15 whose probe bytes match.
+  static __m128i Hits(const Probe& probe, const uint8_t* p);
   bool Equals(const Probe& probe, const uint8_t* at) const;
   const uint8_t* FindOne(const uint8_t* p, const uint8_t* end) const;
   const uint8_t* FindAny(const uint8_t* p, const uint8_t* end) const;
