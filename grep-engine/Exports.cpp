@@ -5,7 +5,6 @@
 #include <new>
 #include <string>
 
-#include "grep-engine/FileMatcher.h"
 #include "grep-engine/FileSearch.h"
 #include "grep-engine/LineMatcher.h"
 #include "grep-engine/LineReader.h"
@@ -15,20 +14,33 @@ using namespace vesper::rx;
 
 namespace {
 
+// Hands each matching line to the match callback, with the text cut to
+// the engine's 1024-byte copy and the offset counted as the interface says.
+struct CallbackSink final : LineSink {
+  RxMatchCallback callback = nullptr;
+  bool wantLine = false;
+  bool unixOffsets = false;
+  char lineText[1024] = {};
+
+  void Matched(const LineMatch& line) override {
+    const char* text = nullptr;
+    if (wantLine) {
+      size_t len = line.text.size() > 1023 ? 1023 : line.text.size();
+      std::memcpy(lineText, line.text.data(), len);
+      lineText[len] = '\0';
+      text = lineText;
+    }
+    int64_t offset = line.textOffset + (unixOffsets ? 0 : line.number - 1);
+    if (callback) callback(static_cast<int>(static_cast<uint32_t>(offset)), static_cast<int>(line.number), text);
+  }
+};
+
 struct Engine {
   int fold = 0;
-  RxMatchCallback callback = nullptr;
-  int wantLine = 0;
-  int unixOffsets = 0;
+  CallbackSink sink;
   char lastError[1024] = {};
   int lineCount = 0;
-  char lineText[1024] = {};
-  // The matcher of the last successful compile, with its pattern and case
-  // folding, so that searching again with the same pattern keeps the
-  // states already built.
-  std::unique_ptr<FileMatcher> matcher;
-  std::string pattern;
-  int patternFold = 0;
+  FileSearch search;
 
   LineMatcher lineMatcher;
   LineReader reader;
@@ -44,26 +56,18 @@ void SetError(const std::string& message) {
   std::snprintf(E().lastError, sizeof E().lastError, "%s", message.c_str());
 }
 
-// Compiles into E().matcher; false with the last error text set on failure,
-// leaving the previous matcher in force.
+// Compiles into the engine's search; false with the last error text set on
+// failure, leaving the previous matcher in force.
 bool Compile(const char* pattern) {
   Engine& e = E();
   if (!pattern) {
     SetError("Invalid argument");
     return false;
   }
-  if (e.matcher && e.pattern == pattern && e.patternFold == e.fold) return true;
   try {
-    auto m = std::make_unique<FileMatcher>();
-    std::string regexError = m->Compile(pattern, e.fold != 0);
-    if (!regexError.empty()) {
-      SetError(regexError);
-      return false;
-    }
-    e.matcher = std::move(m);
-    e.pattern = pattern;
-    e.patternFold = e.fold;
-    return true;
+    std::string regexError = e.search.Compile(pattern, e.fold != 0);
+    if (regexError.empty()) return true;
+    SetError(regexError);
   } catch (const MatchError& err) {
     SetError(err.what());
   } catch (const std::bad_alloc&) {
@@ -74,20 +78,15 @@ bool Compile(const char* pattern) {
 
 int Search(const char* fileName) {
   Engine& e = E();
-  if (!e.matcher) {
+  if (!e.search.Compiled()) {
     SetError("No expression compiled");
     return -1;
   }
-  SearchOptions options;
-  options.callback = e.callback;
-  options.wantLine = e.wantLine != 0;
-  options.unixOffsets = e.unixOffsets != 0;
-  options.lineText = e.lineText;
   try {
-    SearchResult r = SearchFile(*e.matcher, fileName ? fileName : "", options);
+    SearchResult r = e.search.Search(fileName ? fileName : "", e.sink);
     if (r.openError) return r.openError;
     e.lineCount = static_cast<int>(r.linesRead);
-    return r.matches;
+    return static_cast<int>(r.matches);
   } catch (const MatchError& err) {
     SetError(err.what());
   } catch (const std::bad_alloc&) {
@@ -101,9 +100,15 @@ int Search(const char* fileName) {
 extern "C" {
 
 int SetCase(int fold) { return E().fold = fold; }
-RxMatchCallback SetBoyerMoore(RxMatchCallback callback) { return E().callback = callback; }
-int WantLine(int flag) { return E().wantLine = flag; }
-int FileIsUnix(int flag) { return E().unixOffsets = flag; }
+RxMatchCallback SetBoyerMoore(RxMatchCallback callback) { return E().sink.callback = callback; }
+int WantLine(int flag) {
+  E().sink.wantLine = flag != 0;
+  return flag;
+}
+int FileIsUnix(int flag) {
+  E().sink.unixOffsets = flag != 0;
+  return flag;
+}
 
 int ThreadCompileRegEx(const char* pattern) { return Compile(pattern) ? 0 : 1; }
 

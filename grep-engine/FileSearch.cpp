@@ -1,5 +1,7 @@
 #include "grep-engine/FileSearch.h"
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -24,46 +26,72 @@ std::string Message(const char* format, const char* a, const char* b = nullptr) 
   return text;
 }
 
-// The search buffer. One buffer of the initial size is kept between
-// searches, so that searching many small files does not map and unmap
-// memory for each; a buffer grown for long lines is released.
-struct Buffer {
-  uint8_t* data = nullptr;
-  size_t size = 0;
-  static inline uint8_t* spare = nullptr;
-
-  explicit Buffer(size_t n) : size(n) {
-    if (spare) {
-      data = spare;
-      spare = nullptr;
-    } else {
-      data = static_cast<uint8_t*>(std::malloc(n + 1));
-    }
-  }
-  ~Buffer() {
-    if (size == kInitialBuffer && !spare)
-      spare = data;
-    else
-      std::free(data);
-  }
-};
-
 }  // namespace
 
-SearchResult SearchFile(FileMatcher& matcher, const char* fileName, const SearchOptions& options) {
-  SearchResult result;
-  size_t bufSize = kInitialBuffer, readSize = kInitialRead;
-  Buffer buf(bufSize);
-  if (!buf.data) throw MatchError(Message("Memory exhausted (%s)\n", std::strerror(ENOMEM)));
+// The search buffer, kept between searches at its initial size so that
+// searching many small files does not allocate for each; one grown for a
+// long line is released after its search. Also the positions of the
+// carriage returns dropped from the text, which turn text offsets into file
+// offsets.
+struct FileSearch::Buffer {
+  uint8_t* data = nullptr;
+  size_t size = 0;
+  std::vector<uint32_t> chunkDrops;
+  std::vector<int64_t> drops;  // text positions of line feeds that lost their CR
+  ~Buffer() { std::free(data); }
+};
 
+FileSearch::FileSearch() : buffer_(std::make_unique<Buffer>()) {}
+FileSearch::~FileSearch() = default;
+
+std::string FileSearch::Compile(std::string_view pattern, bool fold) {
+  if (matcher_ && pattern_ == pattern && fold_ == fold) return {};
+  auto m = std::make_unique<FileMatcher>();
+  std::string error = m->Compile(pattern, fold);
+  if (!error.empty()) return error;
+  matcher_ = std::move(m);
+  pattern_ = pattern;
+  fold_ = fold;
+  return {};
+}
+
+SearchResult FileSearch::Search(const char* fileName, LineSink& sink) {
+  return Search(AT_FDCWD, fileName, fileName, sink);
+}
+
+SearchResult FileSearch::Search(int dirFd, const char* name, const char* fileName, LineSink& sink) {
+  if (!matcher_) throw MatchError("No expression compiled");
+  FileMatcher& matcher = *matcher_;
+  Buffer& buf = *buffer_;
+  if (!buf.data) {
+    buf.data = static_cast<uint8_t*>(std::malloc(kInitialBuffer + 1));
+    if (!buf.data) throw MatchError(Message("Memory exhausted (%s)\n", std::strerror(ENOMEM)));
+    buf.size = kInitialBuffer;
+  }
+  struct Restore {
+    Buffer& b;
+    ~Restore() {
+      b.drops.clear();
+      if (b.size != kInitialBuffer) {
+        std::free(b.data);
+        b.data = nullptr;
+        b.size = 0;
+      }
+    }
+  } restore{buf};
+
+  SearchResult result;
   TextReader reader;
-  if (int err = reader.Open(fileName)) {
+  if (int err = reader.Open(dirFd, name)) {
     result.openError = err;
     result.matches = err;
     return result;
   }
 
-  int64_t total = 0;  // bytes that have left the front of the buffer
+  size_t readSize = kInitialRead;
+  int64_t total = 0;          // text bytes that have left the front of the buffer
+  int64_t droppedBefore = 0;  // carriage returns dropped before them
+  size_t dropAt = 0;          // drops before the last line reported
   int64_t lineNo = 1;
   size_t beg = 0, lim = 0;
   bool ended = false;
@@ -74,19 +102,29 @@ SearchResult SearchFile(FileMatcher& matcher, const char* fileName, const Search
     total += static_cast<int64_t>(beg);
     beg = 0;
     lim = residue;
+    if (!buf.drops.empty()) {
+      size_t done = 0;
+      while (done < buf.drops.size() && buf.drops[done] < total) ++done;
+      droppedBefore += static_cast<int64_t>(done);
+      buf.drops.erase(buf.drops.begin(), buf.drops.begin() + static_cast<ptrdiff_t>(done));
+      dropAt = 0;
+    }
     if (ended) break;
-    if (readSize >= bufSize - residue) {
-      while (bufSize - residue <= readSize) {
-        bufSize *= 2;
+    if (readSize >= buf.size - residue) {
+      size_t size = buf.size;
+      while (size - residue <= readSize) {
+        size *= 2;
         readSize *= 2;
       }
-      auto* grown = static_cast<uint8_t*>(std::realloc(buf.data, bufSize + 1));
+      auto* grown = static_cast<uint8_t*>(std::realloc(buf.data, size + 1));
       if (!grown) throw MatchError(Message("Memory exhausted (%s)", std::strerror(ENOMEM)));
       buf.data = grown;
-      buf.size = bufSize;
+      buf.size = size;
     }
-    long got = reader.Read(buf.data + residue, readSize);
+    buf.chunkDrops.clear();
+    long got = reader.Read(buf.data + residue, readSize, &buf.chunkDrops);
     if (got < 0) throw MatchError(Message("Read on %s failed (%s)\n", fileName, std::strerror(errno)));
+    for (uint32_t at : buf.chunkDrops) buf.drops.push_back(total + static_cast<int64_t>(residue + at));
     lim += static_cast<size_t>(got);
     if (got == 0) {
       if (residue == 0) break;
@@ -111,17 +149,13 @@ SearchResult SearchFile(FileMatcher& matcher, const char* fileName, const Search
         continue;
       }
       ++result.matches;
-      int64_t offset = total + (lineStart - region) + (options.unixOffsets ? 0 : lineNo - 1);
-      const char* text = nullptr;
-      if (options.wantLine && options.lineText) {
-        size_t len = static_cast<size_t>(lineEnd - lineStart) - 1;
-        if (len > 1023) len = 1023;
-        std::memcpy(options.lineText, lineStart, len);
-        options.lineText[len] = '\0';
-        text = options.lineText;
-      }
-      if (options.callback)
-        options.callback(static_cast<int>(static_cast<uint32_t>(offset)), static_cast<int>(lineNo), text);
+      LineMatch line;
+      line.number = lineNo;
+      line.textOffset = total + (lineStart - region);
+      while (dropAt < buf.drops.size() && buf.drops[dropAt] < line.textOffset) ++dropAt;
+      line.fileOffset = line.textOffset + droppedBefore + static_cast<int64_t>(dropAt);
+      line.text = std::string_view(reinterpret_cast<const char*>(lineStart), static_cast<size_t>(lineEnd - lineStart) - 1);
+      sink.Matched(line);
       ++lineNo;
     }
     beg = static_cast<size_t>(regionEnd - buf.data);

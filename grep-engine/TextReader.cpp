@@ -10,9 +10,11 @@ namespace vesper::rx {
 
 TextReader::~TextReader() { Close(); }
 
-int TextReader::Open(const char* fileName) {
+int TextReader::Open(const char* fileName) { return Open(AT_FDCWD, fileName); }
+
+int TextReader::Open(int dirFd, const char* fileName) {
   Close();
-  fd_ = ::open(fileName, O_RDONLY | O_CLOEXEC);
+  fd_ = ::openat(dirFd, fileName, O_RDONLY | O_CLOEXEC | O_NOCTTY);
   if (fd_ < 0) return errno ? errno : ENOENT;
   ended_ = false;
   pendingCr_ = false;
@@ -26,7 +28,7 @@ int TextReader::Close() {
   return rc == 0 ? 0 : -1;
 }
 
-long TextReader::Read(uint8_t* dst, size_t n) {
+long TextReader::Read(uint8_t* dst, size_t n, std::vector<uint32_t>* drops) {
   if (n == 0) return 0;
   while (!ended_) {
     size_t have = 0;
@@ -59,6 +61,7 @@ long TextReader::Read(uint8_t* dst, size_t n) {
             continue;
           }
           if (in + 1 < end && in[1] == '\n') {
+            if (drops) drops->push_back(static_cast<uint32_t>(out - dst));
             ++in;
             continue;
           }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vesper::rx {
 
@@ -15,14 +16,18 @@ class TextReader {
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
 
-  // 0 when opened, else the C library's error number.
+  // 0 when opened, else the C library's error number. `dirFd` as for
+  // openat (AT_FDCWD: relative to the working folder).
+  int Open(int dirFd, const char* fileName);
   int Open(const char* fileName);
   bool IsOpen() const { return fd_ >= 0; }
   // 0 when closed, -1 when closing failed.
   int Close();
   // Fills [dst, dst+n) with translated bytes; returns how many, 0 at the end
-  // of the input, -1 on a read error (errno set).
-  long Read(uint8_t* dst, size_t n);
+  // of the input, -1 on a read error (errno set). When `drops` is given, the
+  // position in dst of each line feed whose carriage return was dropped is
+  // appended to it.
+  long Read(uint8_t* dst, size_t n, std::vector<uint32_t>* drops = nullptr);
 
  private:
   int fd_ = -1;

@@ -13,9 +13,6 @@
 namespace vesper::grep {
 namespace {
 
-// The engine calls back through a plain function; one search at a time.
-TGrepSearch* gActive = nullptr;
-
 std::vector<std::string> SplitTrimmed(const std::string& text) {
   std::vector<std::string> parts;
   size_t start = 0;
@@ -33,6 +30,33 @@ bool IsFormFile(const std::string& fileName) { return UpperCase(fileName).find("
 
 }  // namespace
 
+void THitList::Clear() {
+  hits_.clear();
+  fileStart_ = 0;
+}
+
+std::string THitList::Text(size_t i) const {
+  const TGrepHit& h = hits_[i];
+  return h.line ? "Line " + std::to_string(h.line) : "Offset " + std::to_string(h.offset);
+}
+
+// Passes the engine's matching lines of one file to the search's sink.
+class TGrepSearch::EngineSink final : public rx::LineSink {
+ public:
+  EngineSink(TGrepSearch& search, const std::string& fileName) : search_(search), fileName_(fileName) {}
+  void Matched(const rx::LineMatch& line) override {
+    search_.sink_->Hit(fileName_, TGrepHit{line.number, line.fileOffset}, line.text);
+    search_.Pump();
+  }
+
+ private:
+  TGrepSearch& search_;
+  const std::string& fileName_;
+};
+
+TGrepSearch::TGrepSearch() = default;
+TGrepSearch::~TGrepSearch() = default;
+
 void TGrepSearch::Pump() {
   if (ProcessMessage) ProcessMessage();
 }
@@ -41,27 +65,7 @@ void TGrepSearch::Stop() {
   if (searching_) stop_ = true;
 }
 
-void TGrepSearch::EngineHit(int offset, int line, const char* text) {
-  TGrepSearch* self = gActive;
-  if (!self) return;
-  THitRecord hit;
-  hit.line = line;
-  hit.offset = offset;
-  if (text) hit.text = text;
-  self->hits_.emplace_back("Line " + std::to_string(line), std::move(hit));  // "Line %d"
-  self->Pump();
-}
-
-void TGrepSearch::BinaryHit(int64_t offset) {
-  THitRecord hit;
-  hit.binary = true;
-  hit.offset = static_cast<int>(offset);
-  hit.patternLength = static_cast<int>(criteria_.expression.size());
-  hits_.emplace_back("Offset " + std::to_string(hit.offset), std::move(hit));  // "Offset %d"
-  Pump();
-}
-
-TGrepSearch::TOutcome TGrepSearch::Run(const TGrepCriteria& criteria) {
+TGrepSearch::TOutcome TGrepSearch::Run(const TGrepCriteria& criteria, TGrepSink& sink) {
   criteria_ = criteria;
   message_.clear();
   if (!criteria.usePreloaded && Trim(criteria.searchPath).empty()) message_ = "Path";
@@ -72,25 +76,25 @@ TGrepSearch::TOutcome TGrepSearch::Run(const TGrepCriteria& criteria) {
     return TOutcome::EmptyCriteria;
   }
   const bool ignoreCase = !criteria.caseSensitive;
-  SetCase(ignoreCase ? 1 : 0);
   if (!criteria.binary) {
-    int h = InitGrepThread();
-    h = LatchGrepThread(h);
-    h = HookGrepToDelphiThread(h);
-    h = CaptureGrepThread(h);
-    TerminateGrepThread(h);
-    if (ThreadCompileRegEx(criteria.expression.c_str()) != 0) {
-      message_ = Format("Expression Error : %s", {GetLastGrepError()});
+    if (!engine_) engine_ = std::make_unique<rx::FileSearch>();
+    std::string error;
+    try {
+      error = engine_->Compile(criteria.expression, ignoreCase);
+    } catch (const rx::MatchError& e) {
+      error = e.what();
+    } catch (const std::bad_alloc&) {
+      error = "Memory exhausted";
+    }
+    if (!error.empty()) {
+      message_ = Format("Expression Error : %s", {error});
       return TOutcome::ExpressionError;
     }
   }
   std::string highlight = ignoreCase ? UpperCase(criteria.expression) : criteria.expression;
   highlightReady_ = InitGrep(highlight.c_str()) == 0;
-  SetBoyerMoore(&TGrepSearch::EngineHit);
-  WantLine(criteria.wantLineText ? 1 : 0);
-  FileIsUnix(0);
 
-  hits_.clear();
+  sink_ = &sink;
   files_.clear();
   totalLines_ = 0;
   totalHits_ = 0;
@@ -98,12 +102,11 @@ TGrepSearch::TOutcome TGrepSearch::Run(const TGrepCriteria& criteria) {
   auto start = std::chrono::steady_clock::now();
   stop_ = false;
   searching_ = true;
-  gActive = this;
   struct Reset {
     TGrepSearch& s;
     ~Reset() {
       s.searching_ = false;
-      gActive = nullptr;
+      s.sink_ = nullptr;
       if (!s.criteria_.usePreloaded) s.searchFiles_.clear();
     }
   } reset{*this};
@@ -173,68 +176,54 @@ void TGrepSearch::FoundFile(const std::string& fileName) {
     searchFiles_.push_back(fileName);
 }
 
-// Searches one file as text; returns the engine's result.
-int TGrepSearch::SearchText(const std::string& fileName, std::string& searchedName, bool& unreadable) {
-  searchedName = fileName;
-  bool temporary = false;
-  if (IsFormFile(fileName)) {
-    std::string text = FormToTextTempFile(fileName);
-    if (!text.empty()) {
-      searchedName = text;
-      temporary = true;
+// Searches one file as text, a form file in its text form.
+rx::SearchResult TGrepSearch::SearchText(const std::string& fileName) {
+  std::string searched = IsFormFile(fileName) ? FormToTextTempFile(fileName) : std::string();
+  struct Remove {
+    const std::string& name;
+    ~Remove() {
+      if (!name.empty()) DeleteFile(name);
     }
-  }
-  size_t before = hits_.size();
-  int result = ThreadFileGrep(criteria_.expression.c_str(), searchedName.c_str());
-  // A positive result without a single callback is the C library's error
-  // number of a file that did not open, not a hit count.
-  unreadable = result > 0 && hits_.size() == before;
-  if (temporary) {
-    if (result > 0 && !unreadable && OnFileDone) {
-      TFileResult r{fileName, result, GetLineCount(), static_cast<int>(before)};
-      OnFileDone(r, searchedName);
-    }
-    DeleteFile(searchedName);
-  }
-  return result;
+  } remove{searched};
+  EngineSink sink(*this, fileName);
+  return engine_->Search(searched.empty() ? fileName.c_str() : searched.c_str(), sink);
 }
 
 void TGrepSearch::SearchFile(const std::string& fileName) {
-  const int firstHit = static_cast<int>(hits_.size());
   if (OnScanning) OnScanning(fileName);
-  int result = 0;
-  int lines = 0;
-  std::string searchedName = fileName;
+  int64_t hits = 0;
+  int64_t lines = 0;
   try {
     if (criteria_.binary) {
       TVesBinScan scan(fileName);
-      scan.OnHit = [this](int64_t offset) { BinaryHit(offset); };
+      scan.OnHit = [&](int64_t offset) {
+        sink_->Hit(fileName, TGrepHit{0, offset}, {});
+        Pump();
+      };
       bool ignoreCase = !criteria_.caseSensitive;
       scan.SetPattern(ignoreCase ? UpperCase(criteria_.expression) : criteria_.expression, ignoreCase);
-      result = scan.Scan();
-      Pump();
+      hits = scan.Scan();
     } else {
-      bool unreadable = false;
-      result = SearchText(fileName, searchedName, unreadable);
-      Pump();
-      if (result < 0 || unreadable) {
-        if (OnFileError)
-          OnFileError(fileName, unreadable ? std::string("Cannot open file ") + fileName : GetLastGrepError());
-        hits_.resize(firstHit);
+      rx::SearchResult r = SearchText(fileName);
+      if (r.openError) {
+        Pump();
+        sink_->FileError(fileName, "Cannot open file " + fileName);
         return;
       }
-      lines = GetLineCount();
+      hits = r.matches;
+      lines = r.linesRead;
       totalLines_ += lines;
     }
   } catch (const std::exception& e) {
-    hits_.resize(firstHit);
-    if (OnFileError) OnFileError(fileName, e.what());
+    Pump();
+    sink_->FileError(fileName, e.what());
     return;
   }
-  if (result > 0) {
-    files_.push_back(TFileResult{fileName, result, lines, firstHit});
-    totalHits_ += result;
-    if (OnFileDone && searchedName == fileName) OnFileDone(files_.back(), searchedName);
+  Pump();
+  if (hits > 0) {
+    files_.push_back(TFileResult{fileName, hits, lines, totalHits_});
+    totalHits_ += hits;
+    sink_->FileDone(files_.back());
   }
 }
 

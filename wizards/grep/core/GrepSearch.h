@@ -1,38 +1,69 @@
 // The grep search driver without a user interface: checks the criteria,
 // prepares the engine, finds the files (folders split at ';', masks split at
 // ';', optionally sub-folders depth-first, or a pre-loaded list), searches
-// each as text through rxscan32 or as bytes through TVesBinScan, and keeps
-// the hits, the per-file results and the totals. A stop request takes
-// effect between files.
+// each as text through the grep engine or as bytes through TVesBinScan,
+// hands the hits to a sink and keeps the per-file results and the totals.
+// A stop request takes effect between files.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
+#include "grep-engine/FileSearch.h"
 #include "platform/Files.h"
 
 namespace vesper::grep {
 
-// One hit. Text hits carry line and offset (the line start, corrected for
-// carriage returns); binary hits the 1-based offset and pattern length.
-struct THitRecord {
-  bool binary = false;
-  std::string text;  // the line text when line text was asked for
-  int patternLength = 0;
-  int line = 0;
-  int offset = 0;
+// One hit. Text hits: the line number and the file position of the line
+// start. Binary hits: line 0 and the 1-based file position of the
+// occurrence.
+struct TGrepHit {
+  int64_t line = 0;
+  int64_t offset = 0;
 };
 
 struct TFileResult {
   std::string fileName;
-  int hits = 0;
-  int lineCount = 0;   // text mode
-  int firstHit = 0;    // index of its first hit in the hit list
+  int64_t hits = 0;
+  int64_t lineCount = 0;  // text mode
+  int64_t firstHit = 0;   // the number of hits reported before this file's
+};
+
+// Receives a search's results on the thread that runs the search, file by
+// file in search order: a file's hits, then FileDone when it had hits, or
+// FileError when it could not be searched (hits it gave before are void).
+class TGrepSink {
+ public:
+  virtual ~TGrepSink() = default;
+  // `text`: the whole matching line without its line end, valid during the
+  // call; empty for a binary hit.
+  virtual void Hit(const std::string& fileName, const TGrepHit& hit, std::string_view text) = 0;
+  virtual void FileDone(const TFileResult&) {}
+  virtual void FileError(const std::string& /*fileName*/, const std::string& /*message*/) {}
+};
+
+// Keeps the hits, 16 bytes each, for a window that builds its nodes and
+// texts only when they are shown.
+class THitList final : public TGrepSink {
+ public:
+  void Hit(const std::string&, const TGrepHit& hit, std::string_view) override { hits_.push_back(hit); }
+  void FileDone(const TFileResult&) override { fileStart_ = hits_.size(); }
+  void FileError(const std::string&, const std::string&) override { hits_.resize(fileStart_); }
+
+  void Clear();
+  size_t Count() const { return hits_.size(); }
+  const TGrepHit& operator[](size_t i) const { return hits_[i]; }
+  // The hit's text in the hit list: "Line %d", or "Offset %d" for a binary hit.
+  std::string Text(size_t i) const;
+
+ private:
+  std::vector<TGrepHit> hits_;
+  size_t fileStart_ = 0;
 };
 
 struct TGrepCriteria {
@@ -45,31 +76,30 @@ struct TGrepCriteria {
   bool immediate = false;  // search each file as soon as it is found
   bool usePreloaded = false;
   std::vector<std::string> preloaded;  // files to search instead of scanning
-  bool wantLineText = false;           // keep each text hit's line (up to 1023 bytes)
 };
 
 class TGrepSearch {
  public:
   enum class TOutcome { Searched, EmptyCriteria, ExpressionError };
 
+  TGrepSearch();
+  ~TGrepSearch();
+  TGrepSearch(const TGrepSearch&) = delete;
+  TGrepSearch& operator=(const TGrepSearch&) = delete;
+
   // Hooks for a window; all optional.
   std::function<void()> ProcessMessage;  // handle one pending message
   std::function<void(const std::string& fileName)> OnScanning;
-  // After each file with hits; `searchedName` is the file the engine read
-  // (a temporary text file for a form file), valid during the call.
-  std::function<void(const TFileResult& result, const std::string& searchedName)> OnFileDone;
-  // A file that could not be opened or converted; the search goes on.
-  std::function<void(const std::string& fileName, const std::string& message)> OnFileError;
   std::function<void(int remaining)> OnProgress;
 
-  TOutcome Run(const TGrepCriteria& criteria);
+  // Results go to `sink`; the files with hits are also kept (Files()).
+  TOutcome Run(const TGrepCriteria& criteria, TGrepSink& sink);
   // Sets the stop flag while a search runs.
   void Stop();
   bool Searching() const { return searching_; }
 
   // The message of an EmptyCriteria or ExpressionError outcome.
   const std::string& Message() const { return message_; }
-  const std::deque<std::pair<std::string, THitRecord>>& Hits() const { return hits_; }
   const std::vector<TFileResult>& Files() const { return files_; }
   int64_t TotalHits() const { return totalHits_; }
   int64_t TotalLines() const { return totalLines_; }
@@ -85,22 +115,22 @@ class TGrepSearch {
   std::string NoResultText() const;
 
  private:
-  static void EngineHit(int offset, int line, const char* text);
-  void BinaryHit(int64_t offset);
+  class EngineSink;
   void Pump();
   int ScanTree(const std::string& folder, bool subFolders);
   int ScanFolder(const std::string& folder, const std::vector<TSearchRec>& entries);
   int ScanSubFolders(const std::string& folder, const std::vector<TSearchRec>& entries);
   void FoundFile(const std::string& fileName);
   void SearchFile(const std::string& fileName);
-  int SearchText(const std::string& fileName, std::string& searchedName, bool& unreadable);
+  rx::SearchResult SearchText(const std::string& fileName);
 
   TGrepCriteria criteria_;
   bool searching_ = false;
   bool stop_ = false;
   bool highlightReady_ = false;
   std::string message_;
-  std::deque<std::pair<std::string, THitRecord>> hits_;  // no moves as it grows
+  TGrepSink* sink_ = nullptr;
+  std::unique_ptr<rx::FileSearch> engine_;
   std::vector<TFileResult> files_;
   std::vector<std::string> searchFiles_;
   int64_t totalHits_ = 0;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,33 @@ TGrepCriteria Criteria(const std::string& path, const std::string& spec, const s
   return c;
 }
 
+// Keeps what a search reports, with a hit list beside it.
+struct Recorder final : TGrepSink {
+  struct Entry {
+    std::string file;
+    TGrepHit hit;
+    std::string text;
+  };
+  std::vector<Entry> hits;
+  std::vector<std::string> done, errors;
+  THitList list;
+  std::function<void()> onFileDone;
+
+  void Hit(const std::string& file, const TGrepHit& hit, std::string_view text) override {
+    hits.push_back({file, hit, std::string(text)});
+    list.Hit(file, hit, text);
+  }
+  void FileDone(const TFileResult& r) override {
+    done.push_back(r.fileName);
+    list.FileDone(r);
+    if (onFileDone) onFileDone();
+  }
+  void FileError(const std::string& file, const std::string& message) override {
+    errors.push_back(file);
+    list.FileError(file, message);
+  }
+};
+
 std::vector<std::string> FileNames(const TGrepSearch& s) {
   std::vector<std::string> names;
   for (auto& f : s.Files()) names.push_back(f.fileName);
@@ -35,18 +63,19 @@ std::vector<std::string> FileNames(const TGrepSearch& s) {
 
 TEST(GrepSearch, CriteriaChecksInOrder) {
   TGrepSearch s;
+  Recorder r;
   TGrepCriteria c;
-  EXPECT_EQ(s.Run(c), TGrepSearch::TOutcome::EmptyCriteria);
+  EXPECT_EQ(s.Run(c, r), TGrepSearch::TOutcome::EmptyCriteria);
   EXPECT_EQ(s.Message(), "Path is empty, can't Grep");
   c.searchPath = " /tmp ";
-  EXPECT_EQ(s.Run(c), TGrepSearch::TOutcome::EmptyCriteria);
+  EXPECT_EQ(s.Run(c, r), TGrepSearch::TOutcome::EmptyCriteria);
   EXPECT_EQ(s.Message(), "Expression is empty, can't Grep");
   c.expression = "x";
-  EXPECT_EQ(s.Run(c), TGrepSearch::TOutcome::EmptyCriteria);
+  EXPECT_EQ(s.Run(c, r), TGrepSearch::TOutcome::EmptyCriteria);
   EXPECT_EQ(s.Message(), "FileSpec is empty, can't Grep");
   c.fileSpec = "*.txt";
   c.expression = "a(b";
-  EXPECT_EQ(s.Run(c), TGrepSearch::TOutcome::ExpressionError);
+  EXPECT_EQ(s.Run(c, r), TGrepSearch::TOutcome::ExpressionError);
   EXPECT_EQ(s.Message(), "Expression Error : Unbalanced (");
 }
 
@@ -63,37 +92,85 @@ TEST(GrepSearch, FoldersMasksAndSubFolders) {
   WriteFile(other + "/f.txt", "nothing\nfind\n");
 
   TGrepSearch s;
+  Recorder r;
   TGrepCriteria c;
   c.searchPath = root + ";" + other;  // no trailing slashes
   c.fileSpec = "*.txt; *.PAS";
   c.expression = "find";
-  ASSERT_EQ(s.Run(c), TGrepSearch::TOutcome::Searched);
+  ASSERT_EQ(s.Run(c, r), TGrepSearch::TOutcome::Searched);
   EXPECT_EQ(FileNames(s), (std::vector<std::string>{root + "/a.txt", root + "/b.pas", other + "/f.txt"}));
   EXPECT_EQ(s.FilesSearched(), 3);
   EXPECT_EQ(s.TotalHits(), 4);
   EXPECT_EQ(s.TotalLines(), 6);
   EXPECT_EQ(s.Files()[1].firstHit, 1);
-  EXPECT_EQ(s.Hits()[1].first, "Line 1");
-  EXPECT_EQ(s.Hits()[3].second.line, 2);
+  EXPECT_EQ(r.list.Text(1), "Line 1");
+  EXPECT_EQ(r.list[3].line, 2);
+  EXPECT_EQ(r.list[3].offset, 8);
+  EXPECT_EQ(r.done, FileNames(s));
 
   c.searchPath = root;
   c.subFolders = true;
   c.immediate = true;
-  ASSERT_EQ(s.Run(c), TGrepSearch::TOutcome::Searched);
+  ASSERT_EQ(s.Run(c, r), TGrepSearch::TOutcome::Searched);
   // A folder's files come before its sub-folders'; dot folders are skipped.
   EXPECT_EQ(FileNames(s), (std::vector<std::string>{root + "/a.txt", root + "/b.pas", root + "/sub/d.txt"}));
   EXPECT_EQ(s.NoResultText(), "");
+}
+
+// Whole lines however long, and offsets that are file positions whatever
+// the line ends.
+TEST(GrepSearch, WholeLinesAndFileOffsets) {
+  std::string root = MakeTempSubdir("offsets");
+  const std::string longLine = std::string(3000, 'q') + " key";
+  struct Case {
+    std::string data;
+    int64_t line1;
+    std::string text1, text2;  // the second hit is on the next line
+  } cases[] = {
+      {"a\nb\n" + longLine + "\nc key\n", 3, longLine, "c key"},
+      {"a\r\nb\r\n" + longLine + "\r\nc key\r\n", 3, longLine, "c key"},
+      {"a\r\nb\n" + longLine + "\r\nc key", 3, longLine, "c key"},
+      {"\r\r\n\r" + longLine + "\r\n\rc key\r", 2, "\r" + longLine, "\rc key\r"},
+  };
+  for (const Case& k : cases) {
+    WriteFile(root + "/f.txt", k.data);
+    TGrepSearch s;
+    Recorder r;
+    ASSERT_EQ(s.Run(Criteria(root, "*.txt", "key"), r), TGrepSearch::TOutcome::Searched);
+    ASSERT_EQ(r.hits.size(), 2u) << k.data;
+    size_t at1 = k.data.find(k.text1), at2 = k.data.find(k.text2, at1 + k.text1.size());
+    EXPECT_EQ(r.hits[0].hit.line, k.line1);
+    EXPECT_EQ(r.hits[0].text, k.text1);
+    EXPECT_EQ(r.hits[0].hit.offset, static_cast<int64_t>(at1));
+    EXPECT_EQ(r.hits[1].hit.line, k.line1 + 1);
+    EXPECT_EQ(r.hits[1].text, k.text2);
+    EXPECT_EQ(r.hits[1].hit.offset, static_cast<int64_t>(at2));
+  }
+}
+
+TEST(GrepSearch, HitListDropsTheHitsOfAFileThatFailed) {
+  THitList list;
+  list.Hit("a", TGrepHit{1, 0}, "x");
+  list.FileDone(TFileResult{"a", 1, 1, 0});
+  list.Hit("b", TGrepHit{2, 5}, "x");
+  list.Hit("b", TGrepHit{3, 9}, "x");
+  list.FileError("b", "Read on b failed");
+  list.Hit("c", TGrepHit{0, 70000000000}, "");
+  ASSERT_EQ(list.Count(), 2u);
+  EXPECT_EQ(list.Text(0), "Line 1");
+  EXPECT_EQ(list.Text(1), "Offset 70000000000");
 }
 
 TEST(GrepSearch, StopEndsAfterTheCurrentFile) {
   std::string root = MakeTempSubdir("stop");
   for (int i = 0; i < 5; ++i) WriteFile(root + "/f" + std::to_string(i) + ".txt", "hit\nhit\n");
   TGrepSearch s;
-  s.OnFileDone = [&](const TFileResult&, const std::string&) { s.Stop(); };
+  Recorder r;
+  r.onFileDone = [&] { s.Stop(); };
   TGrepCriteria c = Criteria(root, "*.txt", "hit");
-  ASSERT_EQ(s.Run(c), TGrepSearch::TOutcome::Searched);
+  ASSERT_EQ(s.Run(c, r), TGrepSearch::TOutcome::Searched);
   EXPECT_EQ(s.Files().size(), 1u);
-  EXPECT_EQ(s.Hits().size(), 2u);
+  EXPECT_EQ(r.list.Count(), 2u);
   EXPECT_FALSE(s.Searching());
 }
 
@@ -101,14 +178,15 @@ TEST(GrepSearch, NoResultTexts) {
   std::string root = MakeTempSubdir("none");
   WriteFile(root + "/a.txt", "abc\n");
   TGrepSearch s;
+  Recorder r;
   TGrepCriteria c = Criteria(root, "*.txt", "zzz");
-  s.Run(c);
+  s.Run(c, r);
   EXPECT_EQ(s.NoResultText(), "No matches found  ( Case ? )");
   c.caseSensitive = false;
-  s.Run(c);
+  s.Run(c, r);
   EXPECT_EQ(s.NoResultText(), "No matches found ");
   c.fileSpec = "*.none";
-  s.Run(c);
+  s.Run(c, r);
   EXPECT_EQ(s.NoResultText(), "No Files Found");
   EXPECT_EQ(s.SummaryText().rfind("Scanned 0 Files in ", 0), 0u);
 }
@@ -120,16 +198,15 @@ TEST(GrepSearch, UnreadableAndFormFilesAreReportedAndTheSearchGoesOn) {
   WriteFile(root + "/c.dfm", "TPF0\x01");  // a binary form that cannot be read
   chmod((root + "/a.txt").c_str(), 0);
   bool rootUser = geteuid() == 0;
-  std::vector<std::string> errors;
   TGrepSearch s;
-  s.OnFileError = [&](const std::string& name, const std::string&) { errors.push_back(name); };
+  Recorder r;
   TGrepCriteria c = Criteria(root, "*.*", "find");
-  s.Run(c);
+  s.Run(c, r);
   if (!rootUser) {
     EXPECT_EQ(FileNames(s), std::vector<std::string>{root + "/b.txt"});
     EXPECT_EQ(s.TotalHits(), 1);
   }
-  EXPECT_NE(std::find(errors.begin(), errors.end(), root + "/c.dfm"), errors.end());
+  EXPECT_NE(std::find(r.errors.begin(), r.errors.end(), root + "/c.dfm"), r.errors.end());
   EXPECT_EQ(s.FilesSearched(), 3);
 }
 
@@ -139,19 +216,18 @@ TEST(GrepSearch, FormFilesAreSearchedAsText) {
   WriteFile(root + "/Binary.DFM", ObjectTextToBinary(text));
   WriteFile(root + "/text.dfm", "object F: TF\r\nend\r\n  Find me\r\n");
   TGrepSearch s;
-  std::vector<std::string> searched;
-  s.OnFileDone = [&](const TFileResult&, const std::string& name) { searched.push_back(ExtractFileName(name)); };
+  Recorder r;
   TGrepCriteria c = Criteria(root, "*.dfm", "Find me");
-  c.wantLineText = true;
-  s.Run(c);
+  size_t temporaries = FindFiles(GetTempDir(), "GRX*", 0).size();
+  s.Run(c, r);
+  EXPECT_EQ(FindFiles(GetTempDir(), "GRX*", 0).size(), temporaries);  // the text form is deleted
   ASSERT_EQ(s.Files().size(), 2u);
-  EXPECT_EQ(s.Hits()[0].second.line, 2);  // a line of the converted text
-  EXPECT_EQ(s.Hits()[0].second.text, "  Caption = 'Find me'");
-  EXPECT_EQ(s.Hits()[1].second.line, 3);
-  ASSERT_EQ(searched.size(), 2u);
-  EXPECT_EQ(searched[0].rfind("GRX", 0), 0u);  // the temporary text file
-  EXPECT_FALSE(FileExists(GetTempDir() + searched[0]));
-  EXPECT_EQ(searched[1], "text.dfm");
+  ASSERT_EQ(r.hits.size(), 2u);
+  EXPECT_EQ(r.hits[0].file, root + "/Binary.DFM");
+  EXPECT_EQ(r.hits[0].hit.line, 2);  // a line of the converted text
+  EXPECT_EQ(r.hits[0].text, "  Caption = 'Find me'");
+  EXPECT_EQ(r.hits[1].hit.line, 3);
+  EXPECT_EQ(r.hits[1].hit.offset, 19);  // CR LF lines
 }
 
 TEST(GrepSearch, SummaryAndTiming) {
@@ -162,8 +238,9 @@ TEST(GrepSearch, SummaryAndTiming) {
   for (int i = 0; i < 1234; ++i) text += "line\n";
   WriteFile(root + "/a.txt", text);
   TGrepSearch s;
+  Recorder r;
   TGrepCriteria c = Criteria(root, "*.txt", "nothing");
-  s.Run(c);
+  s.Run(c, r);
   EXPECT_EQ(s.SummaryText().rfind("Scanned 1,234 lines in ", 0), 0u) << s.SummaryText();
 }
 
@@ -195,14 +272,15 @@ TEST(GrepSearch, BinaryModeRecords) {
   std::string root = MakeTempSubdir("binmode");
   WriteFile(root + "/a.bin", std::string("\0\1needle\0needle", 15));
   TGrepSearch s;
+  Recorder r;
   TGrepCriteria c = Criteria(root, "*.bin", "NEEDLE");
   c.binary = true;
   c.caseSensitive = false;
-  s.Run(c);
-  ASSERT_EQ(s.Hits().size(), 2u);
-  EXPECT_EQ(s.Hits()[0].first, "Offset 3");
-  EXPECT_EQ(s.Hits()[1].second.offset, 10);
-  EXPECT_EQ(s.Hits()[1].second.patternLength, 6);
+  s.Run(c, r);
+  ASSERT_EQ(r.list.Count(), 2u);
+  EXPECT_EQ(r.list.Text(0), "Offset 3");
+  EXPECT_EQ(r.list[1].offset, 10);
+  EXPECT_EQ(r.hits[1].text, "");
   EXPECT_EQ(s.TotalLines(), 0);
   EXPECT_EQ(s.SummaryText().rfind("Scanned 1 Files in ", 0), 0u);
 }
