@@ -12,13 +12,15 @@
 #include "platform/Exception.h"
 #include "platform/Streams.h"
 #include "wizards/resexplorer/core/Exe32img.h"
-#include "wizards/resexplorer/core/ExeDepends.h"
-#include "wizards/resexplorer/core/ExeImports.h"
+#include "wizards/exeview/core/ExeDepends.h"
+#include "wizards/exeview/core/ExeImports.h"
 #include "wizards/resexplorer/core/ResFileForms.h"
 #include "wizards/resexplorer/core/ResInfo.h"
 #include "wizards/resexplorer/core/VerInfo.h"
 
 using namespace vesper;
+using namespace vesper::exeview;
+using namespace vesper::resexplorer;
 
 namespace {
 

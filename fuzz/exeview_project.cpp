@@ -12,6 +12,7 @@
 #include "wizards/exeview/core/OutputFile.h"
 
 using namespace vesper;
+using namespace vesper::exeview;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string dir = [] {

@@ -9,34 +9,34 @@
 
 namespace {
 
-class TNullSink : public vesper::IRoutineSink {
+class TNullSink : public vesper::funcproc::IRoutineSink {
  public:
   void ClearLists() override {}
-  void AddRoutine(vesper::TRoutineList, const std::string& text, int line) override {
+  void AddRoutine(vesper::funcproc::TRoutineList, const std::string& text, int line) override {
     if (line < 1) __builtin_trap();
   }
 };
 
-void Scan(const std::string& data, const vesper::TFuncProcOptions& options) {
+void Scan(const std::string& data, const vesper::funcproc::TFuncProcOptions& options) {
   TNullSink sink;
-  vesper::TRoutineFinder finder(sink, options);
+  vesper::funcproc::TRoutineFinder finder(sink, options);
   vesper::TMemoryStream stream(data);
   try {
     finder.Scan(stream);
-  } catch (const vesper::EParserError&) {
+  } catch (const vesper::funcproc::EParserError&) {
   }
 }
 
 void Tokens(const std::string& data) {
   vesper::TMemoryStream stream(data);
   try {
-    vesper::TLexAnalyser lex(stream);
-    for (int guard = 0; lex.Token() != vesper::toEOF; lex.NextToken()) {
+    vesper::funcproc::TLexAnalyser lex(stream);
+    for (int guard = 0; lex.Token() != vesper::funcproc::toEOF; lex.NextToken()) {
       if (++guard > int(data.size()) + 1) __builtin_trap();  // every token consumes a byte
       (void)lex.SourcePos();
       try {
-        if (lex.Token() == vesper::toInteger) lex.TokenInt();
-        if (lex.Token() == vesper::toFloat) lex.TokenFloat();
+        if (lex.Token() == vesper::funcproc::toInteger) lex.TokenInt();
+        if (lex.Token() == vesper::funcproc::toFloat) lex.TokenFloat();
       } catch (const vesper::EConvertError&) {
       }
       if (lex.Token() == '{') {
@@ -44,7 +44,7 @@ void Tokens(const std::string& data) {
         lex.HexToBinary(bytes);
       }
     }
-  } catch (const vesper::EParserError&) {
+  } catch (const vesper::funcproc::EParserError&) {
   }
 }
 
@@ -55,12 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The first byte picks the options.
   uint8_t o = data[0];
   std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-  vesper::TFuncProcOptions options;
+  vesper::funcproc::TFuncProcOptions options;
   options.HideParams = o & 1;
   options.ByClass = o & 2;
   options.SingleList = o & 4;
   options.FpPrefix = o & 8;
-  options.Section = vesper::TSectionFilter((o >> 4) % 3);
+  options.Section = vesper::funcproc::TSectionFilter((o >> 4) % 3);
   Scan(text, options);
   Tokens(text);
   return 0;

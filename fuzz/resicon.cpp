@@ -8,6 +8,7 @@
 #include "wizards/resedit/core/ResCompiler.h"
 
 using namespace vesper;
+using namespace vesper::resedit;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);

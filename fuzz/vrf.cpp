@@ -8,6 +8,7 @@
 #include "wizards/resedit/core/VrfFile.h"
 
 using namespace vesper;
+using namespace vesper::resedit;
 
 namespace {
 

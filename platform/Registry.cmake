@@ -7,8 +7,6 @@ list(APPEND VESPER_PLATFORM_SOURCES
   Com.cpp
 )
 
-vesper_cli_command(SOURCES ${CMAKE_SOURCE_DIR}/tools/vesper/commands/RegCommand.cpp LIBS vesperplatform)
-
 # The server side of in-process COM modules; each module links its own copy.
 vesper_library(vesper_comserv STATIC SOURCES ComServ.cpp LIBS vesperplatform)
 # GCC makes inline variables (interface identifiers) "unique" symbols, which

@@ -20,6 +20,20 @@ int32_t TVesperComWizard::Initialize(TInitReason reason, ide::TIToolServices* to
   return 0;
 }
 
+void TVesperComWizard::GetWizardInfo(unsigned char* name, int32_t nameMax, unsigned char* description,
+                                     int32_t descriptionMax, unsigned char* author, int32_t authorMax,
+                                     unsigned char* parentMenuText, int32_t parentMenuTextMax,
+                                     unsigned char* menuText, int32_t menuTextMax, unsigned char* shortcut,
+                                     int32_t shortcutMax, TWizardType*) {
+  if (!identity_) return;
+  SetShortString(name, nameMax, identity_->Name);
+  SetShortString(description, descriptionMax, identity_->Description);
+  SetShortString(author, authorMax, identity_->Author);
+  SetShortString(parentMenuText, parentMenuTextMax, identity_->ParentMenuText);
+  SetShortString(menuText, menuTextMax, identity_->MenuText);
+  SetShortString(shortcut, shortcutMax, identity_->Shortcut);
+}
+
 bool TVesperComWizard::GetInterface(const TIID& iid, void** obj) {
   if (iid == IVesperRunStrings::IID && !HasRunStrings()) return false;
   return TComObjectWith::GetInterface(iid, obj);

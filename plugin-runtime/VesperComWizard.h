@@ -12,6 +12,19 @@
 
 namespace vesper {
 
+// A wizard's identity, declared once per wizard as data: the six texts that
+// GetWizardInfo reports (the type stays as the host has it) and the class
+// identifier and description that the module registers.
+struct TWizardIdentity {
+  const char* Name;            // "Vesper.ExeView"
+  const char* Description;     // "Vesper Exe Viewer"; also the COM class's description
+  const char* MenuText;        // "&Exe View"
+  const char* Shortcut;        // "Ctrl+Alt+E", or "" for none
+  const char* ClassID;         // "{5E6F7746-C7D1-11D0-A95C-0060973CF3D5}"
+  const char* ParentMenuText = "Vesper Wizards";
+  const char* Author = "The Vesper developers";
+};
+
 class TVesperComWizard : public TComObjectWith<IVesperWizard, IVesperRunStrings> {
  public:
   TVesperComWizard();
@@ -27,11 +40,11 @@ class TVesperComWizard : public TComObjectWith<IVesperWizard, IVesperRunStrings>
   // Stores the six fields, and the tool services in the global ToolServices.
   int32_t Initialize(TInitReason reason, ide::TIToolServices* toolServices, TIDEType ideType, int32_t ideVersion,
                      HWND appHandle) override;
-  // Changes nothing.
+  // Sets the six texts of the class's identity; without one, changes nothing.
   void GetWizardInfo(unsigned char* name, int32_t nameMax, unsigned char* description, int32_t descriptionMax,
                      unsigned char* author, int32_t authorMax, unsigned char* parentMenuText,
                      int32_t parentMenuTextMax, unsigned char* menuText, int32_t menuTextMax,
-                     unsigned char* shortcut, int32_t shortcutMax, TWizardType* wizardType) override {}
+                     unsigned char* shortcut, int32_t shortcutMax, TWizardType* wizardType) override;
   bool IsIDESupported(TIDEType ideType, int32_t ideVersion) override { return true; }
   // Leaves CanUnload as it came.
   void AboutToUnload(TUnloadingReason reason, bool forced, bool* canUnload) override {}
@@ -39,10 +52,18 @@ class TVesperComWizard : public TComObjectWith<IVesperWizard, IVesperRunStrings>
   void Run(int32_t param) override { Execute(); }
   void RunStrings(TStrings* strings, int32_t param) override { Run(param); }
 
+  // The identity the class was registered with (null for a class registered
+  // without one).
+  const TWizardIdentity* Identity() const { return identity_; }
+  void SetIdentity(const TWizardIdentity* identity) { identity_ = identity; }
+
  protected:
   // A wizard class that lists IVesperRunStrings returns true.
   virtual bool HasRunStrings() const { return false; }
   bool GetInterface(const TIID& iid, void** obj) override;
+
+ private:
+  const TWizardIdentity* identity_ = nullptr;
 };
 
 // Marks the factories whose classes are wizards.
@@ -77,10 +98,22 @@ TVesperComObjectFactory* RegisterWizardFactory(const std::string& className, con
                                                const std::string& description) {
   return RegisterWizardFactory([]() -> TComObject* { return new T(); }, className, classID, description);
 }
+// The factory of a wizard class `T` with its identity; `identity` lives as
+// long as the module.
+template <class T>
+TVesperComObjectFactory* RegisterWizardFactory(const std::string& className, const TWizardIdentity& identity) {
+  return RegisterWizardFactory(
+      [&identity]() -> TComObject* {
+        T* wizard = new T();
+        wizard->SetIdentity(&identity);
+        return wizard;
+      },
+      className, StringToGUID(identity.ClassID), identity.Description);
+}
 
 }  // namespace vesper
 
-// Registers wizard class `cls` when the module is loaded.
-#define VESPER_REGISTER_WIZARD(cls, classID, description)                                         \
-  static const bool VESPER_WIZARD_REGISTERED_##cls = (::vesper::RegisterWizardFactory<cls>(#cls, \
-                                                        classID, description), true)
+// Registers wizard class `cls` with its identity (a TWizardIdentity
+// constant) when the module is loaded.
+#define VESPER_REGISTER_WIZARD(cls, identity) \
+  static const bool VESPER_WIZARD_REGISTERED_##cls = (::vesper::RegisterWizardFactory<cls>(#cls, identity), true)

@@ -13,29 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "ui/DialogTypes.h"
+
 class QDialog;
 class QDialogButtonBox;
 class QPrinter;
 class QWidget;
 
 namespace vesper {
-
-enum TMsgDlgType : uint8_t { mtInformation, mtConfirmation, mtWarning, mtError };
-
-enum TMsgDlgButtons : uint8_t { mbOK, mbOKCancel, mbYesNo, mbYesNoCancel, mbAbortRetryIgnore };
-
-// The button that closed a box or modal window. The values are a QDialog's
-// result codes: accept() gives mrOk, reject() gives 0, read as mrCancel.
-enum TModalResult : int {
-  mrNone = 0,
-  mrOk = 1,
-  mrCancel = 2,
-  mrAbort = 3,
-  mrRetry = 4,
-  mrIgnore = 5,
-  mrYes = 6,
-  mrNo = 7
-};
 
 // The buttons of a set, in the order they are shown.
 std::vector<TModalResult> ButtonsOf(TMsgDlgButtons buttons);

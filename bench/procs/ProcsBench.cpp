@@ -16,6 +16,7 @@
 namespace {
 
 using namespace vesper;
+using namespace vesper::funcproc;
 
 class TCountingSink : public IRoutineSink {
  public:

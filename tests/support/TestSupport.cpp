@@ -54,6 +54,12 @@ std::string SourceDir() {
 
 std::string BinPath(const std::string& program) { return BuildDir() + "/bin/" + program; }
 
+std::string ExeFixture(const std::string& name) {
+  std::string dir = VESPER_PE_FIXTURE_DIR;
+  if (dir.empty() || access((dir + "/" + name).c_str(), R_OK) != 0) return "";
+  return dir + "/" + name;
+}
+
 void WriteFile(const std::string& path, const std::string& data) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(data.data(), std::streamsize(data.size()));

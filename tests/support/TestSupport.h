@@ -16,6 +16,14 @@ std::string BuildDir();   // the build tree (VESPER_BUILD_DIR overrides)
 std::string SourceDir();  // the source tree (VESPER_SOURCE_DIR overrides)
 std::string BinPath(const std::string& program);  // BuildDir()/bin/program
 
+// Path of a built PE fixture (cmake/PeFixtures.cmake); empty when it is
+// missing, as without the cross tools.
+std::string ExeFixture(const std::string& name);
+// Skips the running test when the built fixtures are missing.
+#define REQUIRE_EXE_FIXTURES()                                \
+  if (::vesper::test::ExeFixture("app64.exe").empty())         \
+  GTEST_SKIP() << "mingw-w64 cross tools not found: PE fixtures were not built"
+
 void WriteFile(const std::string& path, const std::string& data);
 std::string ReadFile(const std::string& path);
 

@@ -24,9 +24,11 @@
 #include "shared/controls/VesAbout.h"
 #include "wizards/exeview/core/OutputFile.h"
 #include "wizards/resexplorer/core/Exe32img.h"
-#include "wizards/resexplorer/core/ExeDepends.h"
+#include "wizards/exeview/core/ExeDepends.h"
 
-namespace vesper {
+namespace vesper::exeview {
+
+using namespace resexplorer;
 namespace {
 
 const char* const kFilter =
@@ -272,7 +274,7 @@ void TExeViewScrn::ScanIt() {
   options.ShowImports = dmCalls_->isChecked();
   options.ShowDependencies = dmDplDeps_->isChecked();
   options.SearchFolder = searchFolder_;
-  TScanResult result = vesper::ScanIt(*image_, options);
+  TScanResult result = exeview::ScanIt(*image_, options);
   SetPanel(1, std::to_string(result.ImportCount));
   SetPanel(4, "Loading " + std::to_string(result.ImportCount) + " Imports");
   lv_->clear();
@@ -380,4 +382,4 @@ void TExeViewScrn::closeEvent(QCloseEvent* event) {
   QMainWindow::closeEvent(event);
 }
 
-}  // namespace vesper
+}  // namespace vesper::exeview

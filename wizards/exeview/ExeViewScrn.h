@@ -16,12 +16,18 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace vesper {
-
 namespace ide {
 class TIToolServices;
 }
-class TExe32Image;
 class TVesMRUFileList;
+}  // namespace vesper
+namespace vesper::resexplorer {
+class TExe32Image;
+}  // namespace vesper::resexplorer
+
+namespace vesper::exeview {
+
+using resexplorer::TExe32Image;
 struct TDepNode;
 
 class TExeViewScrn : public QMainWindow {
@@ -87,4 +93,4 @@ class TExeViewScrn : public QMainWindow {
   QAction *tbRecurse_ = nullptr, *tbImports_ = nullptr, *tbPreview_ = nullptr, *tbPrint_ = nullptr;
 };
 
-}  // namespace vesper
+}  // namespace vesper::exeview

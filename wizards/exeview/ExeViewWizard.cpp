@@ -10,26 +10,22 @@
 #include "ui/Dialogs.h"
 #include "wizards/exeview/ExeViewScrn.h"
 
-namespace vesper {
+namespace vesper::exeview {
 namespace {
 
 const char* const kHelpFile = "vespeview.html";
 
+constexpr TWizardIdentity kIdentity{
+    .Name = "Vesper.ExeView",
+    .Description = "Vesper Exe Viewer",
+    .MenuText = "&Exe View",
+    .Shortcut = "Ctrl+Alt+E",
+    .ClassID = "{5E6F7746-C7D1-11D0-A95C-0060973CF3D5}",
+};
+
 class TExeViewWizard : public TVesperComWizard {
  public:
   ~TExeViewWizard() override { delete window_; }
-
-  void GetWizardInfo(unsigned char* name, int32_t nameMax, unsigned char* description, int32_t descriptionMax,
-                     unsigned char* author, int32_t authorMax, unsigned char* parentMenuText,
-                     int32_t parentMenuTextMax, unsigned char* menuText, int32_t menuTextMax,
-                     unsigned char* shortcut, int32_t shortcutMax, TWizardType*) override {
-    SetShortString(name, nameMax, "Vesper.ExeView");
-    SetShortString(description, descriptionMax, "Vesper Exe Viewer");
-    SetShortString(author, authorMax, "The Vesper developers");
-    SetShortString(parentMenuText, parentMenuTextMax, "Vesper Wizards");
-    SetShortString(menuText, menuTextMax, "&Exe View");
-    SetShortString(shortcut, shortcutMax, "Ctrl+Alt+E");
-  }
 
   void Execute() override {
     EnsureApplication();
@@ -73,7 +69,7 @@ class TExeViewWizard : public TVesperComWizard {
   QPointer<TExeViewScrn> window_;
 };
 
-VESPER_REGISTER_WIZARD(TExeViewWizard, StringToGUID("{5E6F7746-C7D1-11D0-A95C-0060973CF3D5}"), "Vesper Exe Viewer");
+VESPER_REGISTER_WIZARD(TExeViewWizard, kIdentity);
 
 }  // namespace
-}  // namespace vesper
+}  // namespace vesper::exeview

@@ -4,9 +4,9 @@
 #include "platform/IniFile.h"
 #include "platform/StrUtils.h"
 #include "platform/StringList.h"
-#include "wizards/resexplorer/core/ExeDepends.h"
+#include "wizards/exeview/core/ExeDepends.h"
 
-namespace vesper {
+namespace vesper::exeview {
 namespace {
 
 // `name` in `folder` with the letter case found on disk, or empty.
@@ -65,4 +65,4 @@ std::string FindProjectOutputFile(const std::string& projectName) {
   return found.empty() ? folder + name : found;
 }
 
-}  // namespace vesper
+}  // namespace vesper::exeview

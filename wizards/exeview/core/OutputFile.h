@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace vesper {
+namespace vesper::exeview {
 
 // The output folder named by "OutputDir" in section "Directories" of the
 // project's ".DOF" file, with a trailing "/"; a relative folder is taken
@@ -22,4 +22,4 @@ std::string ExtensionDirective(const std::string& projectName);
 // checked for existence). Empty for no project or when nothing is found.
 std::string FindProjectOutputFile(const std::string& projectName);
 
-}  // namespace vesper
+}  // namespace vesper::exeview

@@ -10,7 +10,9 @@
 #include "ui/ScriptedDialogs.h"
 #include "wizards/resexplorer/core/Exe32img.h"
 
-namespace vesper {
+namespace vesper::exeview {
+
+using namespace resexplorer;
 namespace {
 
 using test::Action;
@@ -210,4 +212,4 @@ TEST_F(ExeViewScrnTest, RecentFilesReopen) {
 }
 
 }  // namespace
-}  // namespace vesper
+}  // namespace vesper::exeview

@@ -11,7 +11,7 @@
 #include "tests/support/TestSupport.h"
 #include "ui/ScriptedDialogs.h"
 
-namespace vesper {
+namespace vesper::exeview {
 namespace {
 
 using test::Fixture;
@@ -103,4 +103,4 @@ TEST_F(ExeViewWizardTest, ExecuteShowsTheProjectOutputAndReusesTheWindow) {
 }
 
 }  // namespace
-}  // namespace vesper
+}  // namespace vesper::exeview

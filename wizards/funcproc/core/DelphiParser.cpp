@@ -1,6 +1,6 @@
 #include "wizards/funcproc/core/DelphiParser.h"
 
-namespace vesper {
+namespace vesper::funcproc {
 
 TDelphiParser::TDelphiParser(TStream& stream) : TLexAnalyser(stream, DeferFirstToken{}) {
   NextToken();
@@ -48,4 +48,4 @@ void TDelphiParser::SkipToLineEnd() {
   while (!AtSourceEnd() && Peek() != '\n') Advance();
 }
 
-}  // namespace vesper
+}  // namespace vesper::funcproc

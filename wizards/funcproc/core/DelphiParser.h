@@ -4,7 +4,7 @@
 
 #include "wizards/funcproc/core/LexAnalyser.h"
 
-namespace vesper {
+namespace vesper::funcproc {
 
 class TDelphiParser : public TLexAnalyser {
  public:
@@ -22,4 +22,4 @@ class TDelphiParser : public TLexAnalyser {
   void SkipToLineEnd();
 };
 
-}  // namespace vesper
+}  // namespace vesper::funcproc

@@ -7,7 +7,7 @@
 #include "platform/Format.h"
 #include "platform/StrUtils.h"
 
-namespace vesper {
+namespace vesper::funcproc {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -259,4 +259,4 @@ bool TLexAnalyser::TokenStringIs(std::string_view s) {
   return SameText(std::string_view(buffer_.get() + tokenStart_, len), s);
 }
 
-}  // namespace vesper
+}  // namespace vesper::funcproc

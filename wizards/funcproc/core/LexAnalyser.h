@@ -11,7 +11,7 @@
 #include "platform/Exception.h"
 #include "platform/Streams.h"
 
-namespace vesper {
+namespace vesper::funcproc {
 
 // Raised by the scanner; the message names the line.
 VESPER_EXCEPTION(EParserError, Exception)
@@ -118,4 +118,4 @@ class TLexAnalyser {
   std::string stringValue_;  // decoded text of a string token
 };
 
-}  // namespace vesper
+}  // namespace vesper::funcproc

@@ -5,7 +5,7 @@
 #include "platform/Format.h"
 #include "wizards/funcproc/core/DelphiParser.h"
 
-namespace vesper {
+namespace vesper::funcproc {
 namespace {
 
 bool IsRoutineKeyword(TDelphiParser& p) {
@@ -138,4 +138,4 @@ std::string ScanStatusText(int lines, int64_t milliseconds) {
   return Format("%d Lines scanned in %s", {lines, time});
 }
 
-}  // namespace vesper
+}  // namespace vesper::funcproc

@@ -9,7 +9,7 @@
 
 #include "platform/Streams.h"
 
-namespace vesper {
+namespace vesper::funcproc {
 
 class TDelphiParser;
 
@@ -63,4 +63,4 @@ class TRoutineFinder {
 // The status text after a scan: "%d Lines scanned in %s".
 std::string ScanStatusText(int lines, int64_t milliseconds);
 
-}  // namespace vesper
+}  // namespace vesper::funcproc

@@ -2,7 +2,7 @@
 
 #include "wizards/resedit/core/ResCompiler.h"
 
-namespace vesper {
+namespace vesper::resedit {
 
 namespace {
 
@@ -39,4 +39,4 @@ TIconFile ReadIconFile(const std::string& bytes, const std::string& path) {
   return f;
 }
 
-}  // namespace vesper
+}  // namespace vesper::resedit

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace vesper {
+namespace vesper::resedit {
 
 struct TIconDirEntry {
   uint8_t Width = 0, Height = 0, ColorCount = 0, Reserved = 0;
@@ -26,4 +26,4 @@ struct TIconFile {
 // sizes go beyond the file or the file has no image.
 TIconFile ReadIconFile(const std::string& bytes, const std::string& path);
 
-}  // namespace vesper
+}  // namespace vesper::resedit

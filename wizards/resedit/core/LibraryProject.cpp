@@ -5,7 +5,7 @@
 #include "platform/compress/Compress.h"
 #include "wizards/resedit/core/Resources.h"
 
-namespace vesper {
+namespace vesper::resedit {
 
 namespace {
 
@@ -62,4 +62,4 @@ std::string WriteLibraryProject(const TResources& res, const std::string& chosen
   return fileName;
 }
 
-}  // namespace vesper
+}  // namespace vesper::resedit

@@ -8,7 +8,7 @@
 
 #include "wizards/resedit/core/ResText.h"
 
-namespace vesper {
+namespace vesper::resedit {
 
 class TResources;
 
@@ -25,4 +25,4 @@ std::string LibraryProjectFileName(const TResources& res, const std::string& cho
 // the ".MAK" and its ".cpp". Returns the name of the project file written.
 std::string WriteLibraryProject(const TResources& res, const std::string& chosen);
 
-}  // namespace vesper
+}  // namespace vesper::resedit

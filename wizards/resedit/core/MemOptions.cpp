@@ -2,7 +2,7 @@
 
 #include "platform/StrUtils.h"
 
-namespace vesper {
+namespace vesper::resedit {
 
 std::string MemOptionText(uint16_t options) {
   std::string s;
@@ -21,4 +21,4 @@ uint16_t ParseMemOptionText(std::string_view text) {
   return options;
 }
 
-}  // namespace vesper
+}  // namespace vesper::resedit

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace vesper {
+namespace vesper::resedit {
 
 enum : uint16_t {
   moLoadOnCall = 1,
@@ -25,4 +25,4 @@ std::string MemOptionText(uint16_t options);
 // trimmed text of three letters adds discardable.
 uint16_t ParseMemOptionText(std::string_view text);
 
-}  // namespace vesper
+}  // namespace vesper::resedit

@@ -3,7 +3,7 @@
 #include "platform/Format.h"
 #include "platform/StrUtils.h"
 
-namespace vesper {
+namespace vesper::resedit {
 
 uint32_t MessageFullId(uint32_t severity, uint32_t facility, uint16_t code) {
   return (severity << 30) + (facility << 16) + code;
@@ -82,7 +82,7 @@ static int IndexOfName(const TNameValueList& list, std::string_view name) {
 }
 
 static bool AskYes(const TResUserIO& io, const std::string& caption, const std::string& text) {
-  TResNotice q{TMsgDlgType::mtConfirmation, caption, text, mbYes | mbNo | mbCancel, 2};
+  TResNotice q{TMsgDlgType::mtConfirmation, caption, text, mbYesNoCancel, mrCancel};
   return io.Show(q) == TModalResult::mrYes;
 }
 
@@ -110,7 +110,7 @@ bool TMessageResource::ChangeLanguage(int index, const std::string& name, uint32
 bool TMessageResource::DeleteLanguage(int index, const TResUserIO& io) {
   if (index < 0 || index >= int(Languages.size())) return false;
   if (index == 0) {
-    io.Show({TMsgDlgType::mtConfirmation, "", "Can't delete the DEFAULT language", mbOK, 0});
+    io.Show({TMsgDlgType::mtConfirmation, "", "Can't delete the DEFAULT language", mbOK, mrNone});
     return false;
   }
   const std::string& name = Languages[index].Name;
@@ -177,4 +177,4 @@ bool TMessageResource::DeleteFacility(int index, const TResUserIO& io) {
   return true;
 }
 
-}  // namespace vesper
+}  // namespace vesper::resedit

@@ -10,7 +10,7 @@
 #include "wizards/resedit/core/ResNotices.h"
 #include "wizards/resedit/core/VersionResource.h"
 
-namespace vesper {
+namespace vesper::resedit {
 
 // The key `Id` is the message code.
 struct TMessageEntry : TResEntry {
@@ -64,10 +64,10 @@ class TMessageResource : public TResList<TMessageEntry> {
   bool CheckFacility(int index, const std::string& name, uint32_t code, const TResUserIO& io) const;
 };
 
-}  // namespace vesper
+}  // namespace vesper::resedit
 
-namespace vesper {
+namespace vesper::resedit {
 // Refusal of the language commands while the edited message is unsaved.
 inline constexpr const char* kSaveMessageFirst =
     "You need to add or save the current message before meddling with the languages !";
-}  // namespace vesper
+}  // namespace vesper::resedit

@@ -8,7 +8,7 @@
 #include "wizards/resedit/core/ResCompiler.h"
 #include "wizards/resedit/core/Resources.h"
 
-namespace vesper {
+namespace vesper::resedit {
 
 namespace {
 
@@ -153,4 +153,4 @@ void WriteRcScript(const TResources& res, const std::string& fileName) {
   SaveLines(fileName, RcScriptLines(res, Now()));
 }
 
-}  // namespace vesper
+}  // namespace vesper::resedit

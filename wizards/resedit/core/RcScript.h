@@ -8,7 +8,7 @@
 #include "platform/DateTime.h"
 #include "wizards/resedit/core/ResText.h"
 
-namespace vesper {
+namespace vesper::resedit {
 
 class TResources;
 
@@ -23,4 +23,4 @@ TTextLines RcScriptLines(const TResources& res, TDateTime now);
 // Writes the script to `fileName` (CR LF, atomically).
 void WriteRcScript(const TResources& res, const std::string& fileName);
 
-}  // namespace vesper
+}  // namespace vesper::resedit

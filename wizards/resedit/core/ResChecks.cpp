@@ -2,7 +2,7 @@
 
 #include "platform/Format.h"
 
-namespace vesper {
+namespace vesper::resedit {
 
 std::string IdExistsMessage(int64_t id) { return Format("Resource Id of %d already exists", {id}); }
 
@@ -62,4 +62,4 @@ std::string DecodeEscapes(std::string_view t) {
   return out;
 }
 
-}  // namespace vesper
+}  // namespace vesper::resedit

@@ -9,7 +9,7 @@
 #include "platform/StrUtils.h"
 #include "wizards/resedit/core/ResNotices.h"
 
-namespace vesper {
+namespace vesper::resedit {
 
 // What an editor holds when "Add" or "Update" is pressed. The id is the
 // number typed, before it is narrowed to 16 bits.
@@ -60,4 +60,4 @@ TResCheck CheckHistoryUpdate(std::string_view comments);
 // \" quote, \ddd the byte d1*64 + d2*8 + d3; any other backslash stays.
 std::string DecodeEscapes(std::string_view text);
 
-}  // namespace vesper
+}  // namespace vesper::resedit

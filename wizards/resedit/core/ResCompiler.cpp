@@ -13,7 +13,7 @@
 #include "wizards/resedit/core/Resources.h"
 #include "wizards/resedit/core/VersionRecord.h"
 
-namespace vesper {
+namespace vesper::resedit {
 
 namespace {
 
@@ -303,4 +303,4 @@ bool CompileOnSave(TResources& res, const TResUserIO& io, TCompileSwitches switc
   return true;
 }
 
-}  // namespace vesper
+}  // namespace vesper::resedit

@@ -9,7 +9,7 @@
 #include "platform/Exception.h"
 #include "wizards/resedit/core/ResNotices.h"
 
-namespace vesper {
+namespace vesper::resedit {
 
 class TResources;
 class TResRecordWriter;
@@ -73,4 +73,4 @@ bool CompileCommand(TResources& res, bool is32, bool omitVersion, const TResUser
 bool CompileOnSave(TResources& res, const TResUserIO& io = {}, TCompileSwitches switches = {},
                    std::vector<std::string>* errors = nullptr);
 
-}  // namespace vesper
+}  // namespace vesper::resedit

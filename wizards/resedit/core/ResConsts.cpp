@@ -6,7 +6,7 @@
 #include "wizards/resedit/core/ResText.h"
 #include "wizards/resedit/core/Resources.h"
 
-namespace vesper {
+namespace vesper::resedit {
 
 namespace {
 
@@ -165,4 +165,4 @@ std::vector<std::string> ConstsLines(const TResources& res, const TResUserIO& io
 
 void WriteConstsFile(const TResources& res, const TResUserIO& io) { SaveLines(res.ConstFileName(), ConstsLines(res, io)); }
 
-}  // namespace vesper
+}  // namespace vesper::resedit

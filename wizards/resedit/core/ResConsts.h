@@ -7,7 +7,7 @@
 
 #include "wizards/resedit/core/ResNotices.h"
 
-namespace vesper {
+namespace vesper::resedit {
 
 class TResources;
 
@@ -22,4 +22,4 @@ std::vector<std::string> ConstsLines(const TResources& res, const TResUserIO& io
 // Writes ConstsLines to the project's constants file (CR LF, atomically).
 void WriteConstsFile(const TResources& res, const TResUserIO& io = {});
 
-}  // namespace vesper
+}  // namespace vesper::resedit

@@ -1,6 +1,6 @@
 #include "wizards/resedit/core/ResKinds.h"
 
-namespace vesper {
+namespace vesper::resedit {
 
 const std::vector<TRcDataKindInfo>& RcDataKinds() {
   static const std::vector<TRcDataKindInfo> kinds = {
@@ -45,4 +45,4 @@ void THistoryResource::Clear() {
   current_ = nullptr;
 }
 
-}  // namespace vesper
+}  // namespace vesper::resedit

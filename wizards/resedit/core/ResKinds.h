@@ -11,7 +11,7 @@
 #include "wizards/resedit/core/MemOptions.h"
 #include "wizards/resedit/core/ResList.h"
 
-namespace vesper {
+namespace vesper::resedit {
 
 // Compression method of bitmaps and RCDATA items.
 enum TResCompression : uint8_t { rcNone = 0, rcRle = 1, rcLzh = 2 };
@@ -135,4 +135,4 @@ class TNotesResource {
   TResources* owner_;
 };
 
-}  // namespace vesper
+}  // namespace vesper::resedit

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vesper {
+namespace vesper::resedit {
 
 class TResources;
 
@@ -116,4 +116,4 @@ class TResList {
   Entry* current_ = nullptr;
 };
 
-}  // namespace vesper
+}  // namespace vesper::resedit

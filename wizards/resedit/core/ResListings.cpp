@@ -5,7 +5,7 @@
 #include "platform/StrUtils.h"
 #include "wizards/resedit/core/Resources.h"
 
-namespace vesper {
+namespace vesper::resedit {
 
 namespace {
 
@@ -109,4 +109,4 @@ bool ParseStringClipText(std::string_view clip, std::string& name, int& id, std:
   return TryStrToInt(clip.substr(first + 1, second - first - 1), id);
 }
 
-}  // namespace vesper
+}  // namespace vesper::resedit

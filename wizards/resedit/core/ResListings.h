@@ -7,7 +7,7 @@
 
 #include "wizards/resedit/core/ResText.h"
 
-namespace vesper {
+namespace vesper::resedit {
 
 class TResources;
 
@@ -26,4 +26,4 @@ std::string CodeSnippet(TSnippetKind kind, std::string_view name, bool loadByNam
 std::string StringClipText(std::string_view name, int id, std::string_view text);
 bool ParseStringClipText(std::string_view clip, std::string& name, int& id, std::string& text);
 
-}  // namespace vesper
+}  // namespace vesper::resedit

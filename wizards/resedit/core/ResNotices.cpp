@@ -1,10 +1,14 @@
 #include "wizards/resedit/core/ResNotices.h"
 
-namespace vesper {
+namespace vesper::resedit {
+
+bool IsQuestion(const TResNotice& notice) {
+  return notice.Buttons == mbYesNo || notice.Buttons == mbYesNoCancel;
+}
 
 TModalResult HeadlessAnswer(const TResNotice& notice) {
-  if (notice.Buttons & mbYes) return TModalResult::mrNo;
-  return (notice.Buttons & mbOK) ? TModalResult::mrOk : TModalResult::mrCancel;
+  if (IsQuestion(notice)) return mrNo;
+  return (notice.Buttons == mbOK || notice.Buttons == mbOKCancel) ? mrOk : mrCancel;
 }
 
 TModalResult TResUserIO::Show(const TResNotice& notice) const {
@@ -12,11 +16,11 @@ TModalResult TResUserIO::Show(const TResNotice& notice) const {
 }
 
 void TResUserIO::ShowError(const std::string& text) const {
-  Show({TMsgDlgType::mtError, "", text, mbOK, 0});
+  Show({mtError, "", text, mbOK, mrNone});
 }
 
 void TResUserIO::Status(const std::string& text) const {
   if (Progress) Progress(text);
 }
 
-}  // namespace vesper
+}  // namespace vesper::resedit

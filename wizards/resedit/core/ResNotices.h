@@ -6,19 +6,21 @@
 #include <functional>
 #include <string>
 
-namespace vesper {
+#include "ui/DialogTypes.h"
 
-enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
-enum TMsgDlgButton : unsigned { mbYes = 1, mbNo = 2, mbOK = 4, mbCancel = 8 };
-enum class TModalResult { mrNone, mrOk, mrCancel, mrYes, mrNo };
+namespace vesper::resedit {
 
+// A message box in the dialogs service's terms.
 struct TResNotice {
-  TMsgDlgType Type = TMsgDlgType::mtError;
+  TMsgDlgType Type = mtError;
   std::string Caption;  // empty: the box's standard caption for its type
   std::string Text;
-  unsigned Buttons = mbOK;
-  int DefaultButton = 0;  // index among the buttons shown, in Yes, No, OK, Cancel order
+  TMsgDlgButtons Buttons = mbOK;
+  TModalResult DefaultButton = mrNone;  // mrNone: the first button
 };
+
+// True for a box that asks Yes or No.
+bool IsQuestion(const TResNotice& notice);
 
 using TResAsk = std::function<TModalResult(const TResNotice&)>;
 using TResProgress = std::function<void(const std::string&)>;
@@ -47,4 +49,4 @@ struct TResCheck {
   explicit operator bool() const { return Ok; }
 };
 
-}  // namespace vesper
+}  // namespace vesper::resedit

@@ -4,7 +4,7 @@
 #include "platform/Exception.h"
 #include "wizards/resedit/core/MemOptions.h"
 
-namespace vesper {
+namespace vesper::resedit {
 
 uint16_t ResMemoryFlags(uint16_t options) {
   uint16_t flags = 0x20;
@@ -77,4 +77,4 @@ void TResRecordWriter::Align() {
   if (is32_) out_.PadToDWord();
 }
 
-}  // namespace vesper
+}  // namespace vesper::resedit

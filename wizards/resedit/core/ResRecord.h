@@ -7,7 +7,7 @@
 
 #include "wizards/resedit/core/ResStream.h"
 
-namespace vesper {
+namespace vesper::resedit {
 
 // A resource type or name: a 16-bit number or a string.
 struct TResName {
@@ -56,4 +56,4 @@ class TResRecordWriter {
   void WriteName16(const TResName& n);
 };
 
-}  // namespace vesper
+}  // namespace vesper::resedit

@@ -3,7 +3,7 @@
 #include "platform/Exception.h"
 #include "platform/StrUtils.h"
 
-namespace vesper {
+namespace vesper::resedit {
 
 using S = TResSettings;
 using W = TSettingWidth;
@@ -90,4 +90,4 @@ void SetSettingText(TResSettings& s, const TSettingInfo& info, std::string_view 
     s.*std::get<int32_t S::*>(info.Member) = StrToInt(text);
 }
 
-}  // namespace vesper
+}  // namespace vesper::resedit

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-namespace vesper {
+namespace vesper::resedit {
 
 struct TResSettings {
   int32_t StartPage = 1;
@@ -73,4 +73,4 @@ std::string SettingText(const TResSettings& s, const TSettingInfo& info);
 // Booleans take 1/0, true/false, yes/no, on/off; raises EConvertError.
 void SetSettingText(TResSettings& s, const TSettingInfo& info, std::string_view text);
 
-}  // namespace vesper
+}  // namespace vesper::resedit

@@ -3,7 +3,7 @@
 #include "platform/Exception.h"
 #include "platform/Files.h"
 
-namespace vesper {
+namespace vesper::resedit {
 
 TResStream TResStream::OpenRead(const std::string& fileName) {
   return TResStream(ReadFileBytes(fileName));
@@ -43,4 +43,4 @@ void TResStream::PadWord() {
   if (Position() % 4 != 0) WriteWord(0);
 }
 
-}  // namespace vesper
+}  // namespace vesper::resedit

@@ -9,7 +9,7 @@
 
 #include "platform/Streams.h"
 
-namespace vesper {
+namespace vesper::resedit {
 
 class TResStream : public TMemoryStream {
  public:
@@ -39,4 +39,4 @@ class TResStream : public TMemoryStream {
   void PadWord();
 };
 
-}  // namespace vesper
+}  // namespace vesper::resedit

@@ -2,7 +2,7 @@
 
 #include "platform/Files.h"
 
-namespace vesper {
+namespace vesper::resedit {
 
 std::string JoinLines(const TTextLines& lines) {
   std::string out;
@@ -21,4 +21,4 @@ std::string PadTo(std::string_view text, size_t width) {
 
 std::string PadTo32(std::string_view name) { return PadTo(name, 32); }
 
-}  // namespace vesper
+}  // namespace vesper::resedit

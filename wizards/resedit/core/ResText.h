@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vesper {
+namespace vesper::resedit {
 
 using TTextLines = std::vector<std::string>;
 
@@ -18,4 +18,4 @@ std::string PadTo32(std::string_view name);
 // Blanks up to `width` characters after `text` (none when it is as long).
 std::string PadTo(std::string_view text, size_t width);
 
-}  // namespace vesper
+}  // namespace vesper::resedit

@@ -3,7 +3,7 @@
 #include "platform/Files.h"
 #include "wizards/resedit/core/VrfFile.h"
 
-namespace vesper {
+namespace vesper::resedit {
 
 TResources::TResources(const std::string& defaultLanguageName, uint16_t languageId)
     : Language(languageId), Messages(this, defaultLanguageName, languageId) {}
@@ -41,4 +41,4 @@ void TResources::WriteProject(const TResUserIO& io) { TVrfWriter(*this, io).Writ
 
 bool TResources::ReadProject(const TResUserIO& io) { return TVrfReader(*this, io).Read(); }
 
-}  // namespace vesper
+}  // namespace vesper::resedit

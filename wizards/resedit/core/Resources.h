@@ -12,7 +12,7 @@
 #include "wizards/resedit/core/ResSettings.h"
 #include "wizards/resedit/core/VersionResource.h"
 
-namespace vesper {
+namespace vesper::resedit {
 
 inline constexpr const char* kDefaultProjectName = "Unnamed.vrf";
 inline constexpr const char* kProjectFilter = "Vesper Resource Files (*.VRF)|*.VRF";
@@ -69,4 +69,4 @@ class TResources {
   void UpdateConstFileName();
 };
 
-}  // namespace vesper
+}  // namespace vesper::resedit

@@ -6,7 +6,7 @@
 #include "platform/VersionBuilder.h"
 #include "wizards/resedit/core/VersionResource.h"
 
-namespace vesper {
+namespace vesper::resedit {
 
 namespace {
 
@@ -134,4 +134,4 @@ std::string VersionRecordData16(const TVersionResource& v) {
   return Block16("VS_VERSION_INFO", FixedInfo(v), stringInfo + varInfo);
 }
 
-}  // namespace vesper
+}  // namespace vesper::resedit

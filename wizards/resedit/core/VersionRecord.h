@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace vesper {
+namespace vesper::resedit {
 
 class TVersionResource;
 
@@ -19,4 +19,4 @@ TVersionStrings VersionRecordStrings(const TVersionResource& v, bool is32);
 std::string VersionRecordData32(const TVersionResource& v);
 std::string VersionRecordData16(const TVersionResource& v);
 
-}  // namespace vesper
+}  // namespace vesper::resedit

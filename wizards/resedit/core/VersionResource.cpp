@@ -5,7 +5,7 @@
 #include "platform/StrUtils.h"
 #include "wizards/resedit/core/ResSettings.h"
 
-namespace vesper {
+namespace vesper::resedit {
 
 const TNameValueList& VersionFileOsList() {
   static const TNameValueList list = {
@@ -223,4 +223,4 @@ void TVersionResource::Reset(const TResSettings& s) {
   SetInternalDate(Now());
 }
 
-}  // namespace vesper
+}  // namespace vesper::resedit

@@ -11,7 +11,7 @@
 
 #include "platform/DateTime.h"
 
-namespace vesper {
+namespace vesper::resedit {
 
 class TResources;
 struct TResSettings;
@@ -95,4 +95,4 @@ class TVersionResource {
   TVersionParts productVersion_{0, 0, 0, 0};
 };
 
-}  // namespace vesper
+}  // namespace vesper::resedit

@@ -8,7 +8,7 @@
 #include "platform/StrUtils.h"
 #include "wizards/resedit/core/Resources.h"
 
-namespace vesper {
+namespace vesper::resedit {
 namespace {
 
 constexpr size_t kMaxShortText = 255;
@@ -356,7 +356,7 @@ bool TVrfReader::ReadFormat() {
     TResNotice q{TMsgDlgType::mtConfirmation, "",
                  Format("%s is a 16bit resource file, continuing will overwrite it with a 32bit version. Procede ?",
                         {res_.FileName()}),
-                 mbYes | mbNo | mbCancel, 0};
+                 mbYesNoCancel, mrYes};
     if (io_.Show(q) != TModalResult::mrYes) return false;
     s_.Seek(-2, SeekOrigin::Current);
     res_.SavedStamp = ReadDouble(s_);
@@ -664,4 +664,4 @@ void TVrfReader::ReadOlderNotes() {
   ReadClosingTag();
 }
 
-}  // namespace vesper
+}  // namespace vesper::resedit

@@ -9,7 +9,7 @@
 #include "wizards/resedit/core/ResNotices.h"
 #include "wizards/resedit/core/ResStream.h"
 
-namespace vesper {
+namespace vesper::resedit {
 
 class TResources;
 
@@ -131,4 +131,4 @@ class TVrfReader {
   uint32_t ReadClosingTag() { return s_.ReadDWord(); }
 };
 
-}  // namespace vesper
+}  // namespace vesper::resedit

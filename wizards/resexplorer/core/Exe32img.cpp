@@ -10,7 +10,7 @@
 #include "platform/CodePage.h"
 #include "platform/StrUtils.h"
 
-namespace vesper {
+namespace vesper::resexplorer {
 namespace {
 
 constexpr size_t kNtHeadersSize = 248;
@@ -231,4 +231,4 @@ std::string_view TResource32Item::DataPrefix(size_t count) const {
   return std::string_view(reinterpret_cast<const char*>(image_.Base() + at), size_t(size));
 }
 
-}  // namespace vesper
+}  // namespace vesper::resexplorer

@@ -11,7 +11,7 @@
 
 #include "platform/Exception.h"
 
-namespace vesper {
+namespace vesper::resexplorer {
 
 VESPER_EXCEPTION(EExe32Image, Exception)
 
@@ -139,4 +139,4 @@ class TExe32Image {
 // Raised for a directory, name or data entry that lies outside the file.
 [[noreturn]] void RaiseDamagedImage();
 
-}  // namespace vesper
+}  // namespace vesper::resexplorer

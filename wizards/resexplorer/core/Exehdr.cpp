@@ -7,7 +7,7 @@
 #include "platform/Exception.h"
 #include "platform/Streams.h"
 
-namespace vesper {
+namespace vesper::resexplorer {
 namespace {
 
 uint16_t Word(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
@@ -137,4 +137,4 @@ std::string ExeHeaderErrorText(int code) {
   }
 }
 
-}  // namespace vesper
+}  // namespace vesper::resexplorer

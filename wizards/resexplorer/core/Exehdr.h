@@ -8,8 +8,10 @@
 #include <vector>
 
 namespace vesper {
-
 class TStream;
+}  // namespace vesper
+
+namespace vesper::resexplorer {
 
 enum : int {
   ehOk = 0,
@@ -59,4 +61,4 @@ void FreeExeHeaders(TExeHeaders& headers);
 // The message of a failure code; empty for 0 and -5.
 std::string ExeHeaderErrorText(int code);
 
-}  // namespace vesper
+}  // namespace vesper::resexplorer

@@ -7,7 +7,7 @@
 #include "platform/filer/FormConverter.h"
 #include "wizards/resexplorer/core/ResInfo.h"
 
-namespace vesper {
+namespace vesper::resexplorer {
 namespace {
 
 // Little-endian reads that give 0 past the end of `data`.
@@ -160,4 +160,4 @@ std::string FormResourceRecord(const std::string& name, std::string_view data) {
 
 std::string FormDataToText(std::string_view data) { return ObjectBinaryToText(data); }
 
-}  // namespace vesper
+}  // namespace vesper::resexplorer

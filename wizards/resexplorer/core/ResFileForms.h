@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace vesper {
+namespace vesper::resexplorer {
 
 class TResourceItem;
 
@@ -29,4 +29,4 @@ std::string FormResourceRecord(const std::string& name, std::string_view data);
 // A form's binary data converted to the textual form format.
 std::string FormDataToText(std::string_view data);
 
-}  // namespace vesper
+}  // namespace vesper::resexplorer

@@ -12,7 +12,7 @@
 #include "wizards/resexplorer/core/Exehdr.h"
 #include "wizards/resexplorer/core/ResFileForms.h"
 
-namespace vesper {
+namespace vesper::resexplorer {
 
 // One resource of a resource file, in file order. Offset and size are absolute.
 struct TExeImage::Record {
@@ -427,4 +427,4 @@ void TExeImage::ReadExe32() {
   }
 }
 
-}  // namespace vesper
+}  // namespace vesper::resexplorer

@@ -11,9 +11,12 @@
 #include "platform/Exception.h"
 
 namespace vesper {
-
 class TStream;
 class TMemoryStream;
+}  // namespace vesper
+
+namespace vesper::resexplorer {
+
 class TExe32Image;
 class TExeImage;
 struct TExeHeaders;
@@ -124,4 +127,4 @@ class TExeImage {
   std::vector<Record> records_;
 };
 
-}  // namespace vesper
+}  // namespace vesper::resexplorer

@@ -9,7 +9,7 @@
 #include "platform/VersionInfo.h"
 #include "wizards/resexplorer/core/ResInfo.h"
 
-namespace vesper {
+namespace vesper::resexplorer {
 namespace {
 
 // The tables as the string resources hold them: value, comma, name.
@@ -226,4 +226,4 @@ std::vector<TVersionRow> VersionRows(const TExeImage& image, const TResourceItem
   return rows;
 }
 
-}  // namespace vesper
+}  // namespace vesper::resexplorer

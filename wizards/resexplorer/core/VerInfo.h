@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vesper {
+namespace vesper::resexplorer {
 
 class TExeImage;
 class TResourceItem;
@@ -63,4 +63,4 @@ std::pair<uint16_t, uint16_t> ChooseTranslation(std::optional<std::string_view> 
 // The rows of the version view for a VERSION item of `image`.
 std::vector<TVersionRow> VersionRows(const TExeImage& image, const TResourceItem& item);
 
-}  // namespace vesper
+}  // namespace vesper::resexplorer

@@ -3,7 +3,7 @@
 #include "tests/support/TestSupport.h"
 #include "wizards/exeview/core/OutputFile.h"
 
-namespace vesper {
+namespace vesper::exeview {
 namespace {
 
 using test::MakeTempSubdir;
@@ -71,4 +71,4 @@ TEST(OutputFileTest, DirectiveFileOpenedWithoutExistenceCheck) {
 }
 
 }  // namespace
-}  // namespace vesper
+}  // namespace vesper::exeview

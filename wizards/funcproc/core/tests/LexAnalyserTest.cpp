@@ -7,6 +7,7 @@
 #include "wizards/funcproc/core/LexAnalyser.h"
 
 using namespace vesper;
+using namespace vesper::funcproc;
 
 namespace {
 

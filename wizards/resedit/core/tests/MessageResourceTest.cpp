@@ -4,7 +4,7 @@
 
 #include "wizards/resedit/core/Resources.h"
 
-namespace vesper {
+namespace vesper::resedit {
 namespace {
 
 // Answers from a queue and records every notice shown.
@@ -74,8 +74,8 @@ TEST_F(MessageTable, ChangeLanguageAsksAndRemarksSegments) {
   ASSERT_EQ(s.shown.size(), 1u);
   EXPECT_EQ(s.shown[0].Text, "Changing German to another language will not auto translate text.");
   EXPECT_EQ(s.shown[0].Caption, "Language alteration");
-  EXPECT_EQ(s.shown[0].Buttons, unsigned(mbYes | mbNo | mbCancel));
-  EXPECT_EQ(s.shown[0].DefaultButton, 2);
+  EXPECT_EQ(s.shown[0].Buttons, mbYesNoCancel);
+  EXPECT_EQ(s.shown[0].DefaultButton, mrCancel);
   s.answers = {TModalResult::mrYes};
   EXPECT_TRUE(m.ChangeLanguage(1, "French", 1036, s.io));
   EXPECT_EQ(m.Languages[1].Name, "French");
@@ -141,4 +141,4 @@ TEST_F(MessageTable, FacilityInUseCannotBeDeletedAndMessagesFollowARenumbering) 
 }
 
 }  // namespace
-}  // namespace vesper
+}  // namespace vesper::resedit

@@ -4,7 +4,7 @@
 #include "wizards/resedit/core/ResChecks.h"
 #include "wizards/resedit/core/Resources.h"
 
-namespace vesper {
+namespace vesper::resedit {
 namespace {
 
 TEntryFields Bitmap(int64_t id, std::string name, std::string file = "a.bmp") {
@@ -141,4 +141,4 @@ TEST(VersionResource, ResetTakesTheSettings) {
 }
 
 }  // namespace
-}  // namespace vesper
+}  // namespace vesper::resedit

@@ -9,6 +9,7 @@
 #include "wizards/resedit/core/tests/ResFixtures.h"
 
 using namespace vesper;
+using namespace vesper::resedit;
 using namespace vesper::test;
 
 namespace {

@@ -11,6 +11,8 @@
 #include "wizards/resexplorer/core/VerInfo.h"
 
 using namespace vesper;
+using namespace vesper::resedit;
+using namespace vesper::resexplorer;
 using namespace vesper::test;
 
 namespace {

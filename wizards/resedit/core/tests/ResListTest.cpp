@@ -2,7 +2,7 @@
 
 #include "wizards/resedit/core/Resources.h"
 
-namespace vesper {
+namespace vesper::resedit {
 namespace {
 
 TStringEntry Str(uint16_t id, std::string name, std::string text = "t") {
@@ -116,4 +116,4 @@ TEST(Resources, FileNameSetsOutputNamesAndConstantsFile) {
 }
 
 }  // namespace
-}  // namespace vesper
+}  // namespace vesper::resedit

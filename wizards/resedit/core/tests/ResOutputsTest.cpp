@@ -14,6 +14,7 @@
 #include "wizards/resedit/core/Resources.h"
 
 using namespace vesper;
+using namespace vesper::resedit;
 using namespace vesper::test;
 
 namespace {

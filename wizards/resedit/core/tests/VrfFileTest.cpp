@@ -7,7 +7,7 @@
 #include "wizards/resedit/core/VrfFile.h"
 #include "wizards/resedit/core/tests/VrfBytes.h"
 
-namespace vesper {
+namespace vesper::resedit {
 namespace {
 
 using test::VrfBytes;
@@ -20,7 +20,7 @@ struct Recorder {
   TModalResult answer = TModalResult::mrNo;
   TResUserIO io{[this](const TResNotice& n) {
                   shown.push_back(n);
-                  return (n.Buttons & mbYes) ? answer : TModalResult::mrOk;
+                  return IsQuestion(n) ? answer : TModalResult::mrOk;
                 },
                 [this](const std::string& s) { status.push_back(s); }};
 };
@@ -400,4 +400,4 @@ TEST(VrfFile, SaveIntoMissingFolderRaisesTheStreamError) {
 }
 
 }  // namespace
-}  // namespace vesper
+}  // namespace vesper::resedit

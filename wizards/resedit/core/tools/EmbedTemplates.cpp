@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   }
   std::string out =
       "// Generated at build time from wizards/resedit/core/templates; do not edit.\n"
-      "#include \"wizards/resedit/core/LibraryProject.h\"\n\nnamespace vesper {\n\nnamespace {\n";
+      "#include \"wizards/resedit/core/LibraryProject.h\"\n\nnamespace vesper::resedit {\n\nnamespace {\n";
   for (int i = 1; i <= 3; ++i) {
     std::string block = CompressBytes(ReadFileBytes(argv[i + 1]), cmLZH);
     out += "const unsigned char kTemplate" + std::to_string(i) + "[] = {";
@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i <= 3; ++i)
     out += "    case " + std::to_string(i) + ": return {reinterpret_cast<const char*>(kTemplate" + std::to_string(i) +
            "), sizeof kTemplate" + std::to_string(i) + "};\n";
-  out += "    default: return {};\n  }\n}\n\n}  // namespace vesper\n";
+  out += "    default: return {};\n  }\n}\n\n}  // namespace vesper::resedit\n";
   SaveFileAtomic(argv[1], out);
   return 0;
 }

@@ -1,14 +1,6 @@
 #include "wizards/resexplorer/core/tests/ImageFixtures.h"
 
-#include <unistd.h>
-
 namespace vesper::test {
-
-std::string ExeFixture(const std::string& name) {
-  std::string dir = VESPER_EXE_FIXTURES;
-  if (dir.empty() || access((dir + "/" + name).c_str(), R_OK) != 0) return "";
-  return dir + "/" + name;
-}
 
 void PutWord(std::string& s, uint16_t v) {
   s.push_back(char(v & 0xFF));

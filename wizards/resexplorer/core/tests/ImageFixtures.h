@@ -1,19 +1,15 @@
 // Fixtures of the image reader tests: the PE files built with the cross
-// tools, and hand-built 16-bit executables and resource files.
+// tools (tests/support), and hand-built 16-bit executables and resource
+// files.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace vesper::test {
+#include "tests/support/TestSupport.h"
 
-// Path of a built fixture; empty when the cross tools were not found.
-std::string ExeFixture(const std::string& name);
-// Skips the running test when the built fixtures are missing.
-#define REQUIRE_EXE_FIXTURES()                                                         \
-  if (::vesper::test::ExeFixture("app64.exe").empty())                                  \
-  GTEST_SKIP() << "mingw-w64 cross tools not found: PE fixtures were not built"
+namespace vesper::test {
 
 // An identifier of a 16-bit resource: a number, or a name when `name` is set.
 struct Ident16 {

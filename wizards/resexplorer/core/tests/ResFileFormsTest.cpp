@@ -7,7 +7,7 @@
 #include "wizards/resexplorer/core/ResInfo.h"
 #include "wizards/resexplorer/core/tests/ImageFixtures.h"
 
-namespace vesper {
+namespace vesper::resexplorer {
 namespace {
 
 using test::ExeFixture;
@@ -155,4 +155,4 @@ TEST(ResFileForms, PicturesOnlyForImages) {
 }
 
 }  // namespace
-}  // namespace vesper
+}  // namespace vesper::resexplorer

@@ -13,7 +13,7 @@
 #include "wizards/resexplorer/core/Exehdr.h"
 #include "wizards/resexplorer/core/tests/ImageFixtures.h"
 
-namespace vesper {
+namespace vesper::resexplorer {
 namespace {
 
 using test::BuildNe;
@@ -256,4 +256,4 @@ TEST(ExeHeaders, ResultCodes) {
 }
 
 }  // namespace
-}  // namespace vesper
+}  // namespace vesper::resexplorer

@@ -6,7 +6,7 @@
 #include "wizards/resexplorer/core/ResInfo.h"
 #include "wizards/resexplorer/core/tests/ImageFixtures.h"
 
-namespace vesper {
+namespace vesper::resexplorer {
 namespace {
 
 using test::ExeFixture;
@@ -141,4 +141,4 @@ TEST(VerInfo, UnknownLanguageRow) {
 }
 
 }  // namespace
-}  // namespace vesper
+}  // namespace vesper::resexplorer

@@ -1,8 +1,7 @@
-// `vesper res` and `vesper deps` over the fixtures.
+// `vesper res` over the fixtures.
 #include <gtest/gtest.h>
 
 #include "tests/support/TestSupport.h"
-#include "wizards/resexplorer/core/tests/ImageFixtures.h"
 
 namespace vesper {
 namespace {
@@ -46,7 +45,6 @@ TEST(ResCommand, Errors) {
       {{"res", "text", ExeFixture("app64.exe"), "RCDATA", "10"}, "vesper: no text form for resources of type RCDATA\n"},
       {{"res", "save", ExeFixture("app64.exe"), "ICON", "9", "/tmp/x"}, nullptr},
       {{"res", "list"}, nullptr},
-      {{"deps"}, nullptr},
   };
   for (auto& c : cases) {
     auto r = Vesper(c.args);
@@ -55,17 +53,6 @@ TEST(ResCommand, Errors) {
       EXPECT_EQ(r.err, c.message);
     }
   }
-}
-
-TEST(DepsCommand, TreeAndStops) {
-  REQUIRE_EXE_FIXTURES();
-  auto deps = Vesper({"deps", ExeFixture("useapp.exe"), "--recurse", "--system-dir", VESPER_EXE_FIXTURES});
-  EXPECT_EQ(deps.exitCode, 0) << deps.err;
-  EXPECT_EQ(deps.out, "Packages\n    PKGA.DPL\n        PKGB.DPL\nDLL's\nUnits\n    Alpha\n    Mid\n    Zeta\nUnknown\n");
-  auto imports = Vesper({"deps", ExeFixture("app64.exe"), "--imports"});
-  EXPECT_EQ(imports.exitCode, 1);
-  EXPECT_EQ(imports.out, "Packages\nDLL's\n    DEP.DLL\n    KERNEL32.DLL\n        GetTickCount\n        Sleep\nUnits\nUnknown\n");
-  EXPECT_EQ(imports.err, "vesper: Resource PACKAGEINFO not found\n");
 }
 
 }  // namespace

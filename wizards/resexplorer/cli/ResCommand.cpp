@@ -12,6 +12,8 @@
 namespace vesper::cli {
 namespace {
 
+using namespace vesper::resexplorer;
+
 const char kUsage[] =
     "Usage: vesper res list FILE\n"
     "       vesper res save FILE TYPE ITEM OUT\n"

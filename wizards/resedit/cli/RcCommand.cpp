@@ -22,6 +22,8 @@
 namespace vesper::cli {
 namespace {
 
+using namespace vesper::resedit;
+
 const char kUsage[] =
     "Usage: vesper rc new PROJECT.VRF [--defaults]\n"
     "       vesper rc show PROJECT.VRF\n"
@@ -109,7 +111,7 @@ Args ParseArgs(const std::vector<std::string>& args) {
 TResUserIO ConsoleIO(bool yes) {
   return {[yes](const TResNotice& n) {
             std::fprintf(stderr, "%s\n", n.Text.c_str());
-            if (n.Buttons & mbYes) return yes ? TModalResult::mrYes : TModalResult::mrNo;
+            if (IsQuestion(n)) return yes ? TModalResult::mrYes : TModalResult::mrNo;
             return TModalResult::mrOk;
           },
           {}};

@@ -3,7 +3,7 @@
 
 #include "tests/support/TestSupport.h"
 
-namespace vesper {
+namespace vesper::resedit {
 namespace {
 
 using ::testing::HasSubstr;
@@ -78,4 +78,4 @@ TEST(RcCommand, RefusalsAndBadFiles) {
 }
 
 }  // namespace
-}  // namespace vesper
+}  // namespace vesper::resedit

@@ -3,10 +3,13 @@
 
 #include "tools/vesper/Command.h"
 #include "wizards/resexplorer/core/Exe32img.h"
-#include "wizards/resexplorer/core/ExeDepends.h"
+#include "wizards/exeview/core/ExeDepends.h"
 
 namespace vesper::cli {
 namespace {
+
+using namespace vesper::exeview;
+using namespace vesper::resexplorer;
 
 const char kUsage[] =
     "Usage: vesper deps FILE [--imports] [--recurse] [--system-dir DIR]\n"

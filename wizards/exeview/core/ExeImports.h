@@ -7,9 +7,13 @@
 #include "platform/Exception.h"
 #include "platform/StringList.h"
 
-namespace vesper {
-
+namespace vesper::resexplorer {
 class TExe32Image;
+}  // namespace vesper::resexplorer
+
+namespace vesper::exeview {
+
+using resexplorer::TExe32Image;
 
 VESPER_EXCEPTION(EResNotFound, Exception)
 
@@ -28,4 +32,4 @@ void SplitImport(const std::string& entry, std::string& module, std::string& fun
 // The module as stored in the file (before the tab).
 std::string ImportModule(const std::string& entry);
 
-}  // namespace vesper
+}  // namespace vesper::exeview

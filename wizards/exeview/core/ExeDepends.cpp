@@ -1,4 +1,4 @@
-#include "wizards/resexplorer/core/ExeDepends.h"
+#include "wizards/exeview/core/ExeDepends.h"
 
 #include <dirent.h>
 
@@ -7,9 +7,11 @@
 #include "platform/Files.h"
 #include "platform/StrUtils.h"
 #include "wizards/resexplorer/core/Exe32img.h"
-#include "wizards/resexplorer/core/ExeImports.h"
+#include "wizards/exeview/core/ExeImports.h"
 
-namespace vesper {
+namespace vesper::exeview {
+
+using namespace resexplorer;
 namespace {
 
 enum { kPackages, kDlls, kUnits, kUnknown };
@@ -141,4 +143,4 @@ std::string TreeText(const std::vector<TDepNode>& roots) {
   return out;
 }
 
-}  // namespace vesper
+}  // namespace vesper::exeview

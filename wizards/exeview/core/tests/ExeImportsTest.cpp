@@ -1,4 +1,4 @@
-#include "wizards/resexplorer/core/ExeImports.h"
+#include "wizards/exeview/core/ExeImports.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,11 @@
 
 #include "tests/support/TestSupport.h"
 #include "wizards/resexplorer/core/Exe32img.h"
-#include "wizards/resexplorer/core/ExeDepends.h"
-#include "wizards/resexplorer/core/tests/ImageFixtures.h"
+#include "wizards/exeview/core/ExeDepends.h"
 
-namespace vesper {
+namespace vesper::exeview {
+
+using namespace resexplorer;
 namespace {
 
 using test::ExeFixture;
@@ -171,4 +172,4 @@ TEST(ExeDepends, ModulesFoundWithoutRegardToCase) {
 }
 
 }  // namespace
-}  // namespace vesper
+}  // namespace vesper::exeview

@@ -16,6 +16,8 @@
 namespace vesper::cli {
 namespace {
 
+using namespace vesper::funcproc;
+
 const char kUsage[] =
     "Usage: vesper procs FILE [--both|--implementation] [--params] [--by-class]\n"
     "                         [--single] [--no-prefix]\n"

@@ -5,7 +5,7 @@
 #include "platform/Files.h"
 #include "tests/support/TestSupport.h"
 
-namespace vesper {
+namespace vesper::resedit {
 namespace {
 
 using ::testing::HasSubstr;
@@ -53,4 +53,4 @@ TEST(RcCompileCommand, CompilesScriptsConstsAndListsErrors) {
 }
 
 }  // namespace
-}  // namespace vesper
+}  // namespace vesper::resedit

@@ -1,4 +1,4 @@
-#include "wizards/resexplorer/core/ExeImports.h"
+#include "wizards/exeview/core/ExeImports.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,7 +7,9 @@
 #include "platform/StrUtils.h"
 #include "wizards/resexplorer/core/Exe32img.h"
 
-namespace vesper {
+namespace vesper::exeview {
+
+using namespace resexplorer;
 namespace {
 
 // Bounds the work on hostile tables whose descriptors share long arrays or
@@ -166,4 +168,4 @@ void SplitImport(const std::string& entry, std::string& module, std::string& fun
   function = tab == std::string::npos ? std::string() : entry.substr(tab + 1);
 }
 
-}  // namespace vesper
+}  // namespace vesper::exeview

@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
-namespace vesper {
-
+namespace vesper::resexplorer {
 class TExe32Image;
+}  // namespace vesper::resexplorer
+
+namespace vesper::exeview {
+
+using resexplorer::TExe32Image;
 
 // Tree images of the viewer.
 enum : int {
@@ -54,4 +58,4 @@ std::string TrimDecoratedName(const std::string& name);
 // The tree as indented text, four blanks per level.
 std::string TreeText(const std::vector<TDepNode>& roots);
 
-}  // namespace vesper
+}  // namespace vesper::exeview
