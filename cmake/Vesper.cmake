@@ -19,6 +19,7 @@ set(CMAKE_BUILD_WITH_INSTALL_RPATH ON)
 set(CMAKE_SKIP_BUILD_RPATH OFF)
 set(CMAKE_INSTALL_RPATH "$ORIGIN/../lib/vesper")
 set(CMAKE_SHARED_LINKER_FLAGS "${CMAKE_SHARED_LINKER_FLAGS} -Wl,--disable-new-dtags")
+set(CMAKE_MODULE_LINKER_FLAGS "${CMAKE_MODULE_LINKER_FLAGS} -Wl,--disable-new-dtags")
 set(CMAKE_EXE_LINKER_FLAGS "${CMAKE_EXE_LINKER_FLAGS} -Wl,--disable-new-dtags")
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
@@ -41,8 +42,9 @@ if(VESPER_TESTS)
 endif()
 
 # vesper_library(NAME [SHARED|STATIC] SOURCES ... LIBS ...)
-# A shared library lands in lib/vesper; its headers are included by path
-# from the source root ("platform/Strings.h").
+# A shared library lands in lib/vesper, in the build and the install tree;
+# its headers are included by path from the source root
+# ("platform/Strings.h").
 function(vesper_library name)
   cmake_parse_arguments(A "SHARED;STATIC" "OUTPUT_NAME" "SOURCES;LIBS" ${ARGN})
   set(kind SHARED)
@@ -60,6 +62,7 @@ function(vesper_library name)
   if(kind STREQUAL "SHARED")
     set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN")
     vesper_version_resource(${name})
+    install(TARGETS ${name} LIBRARY DESTINATION ${VESPER_INSTALL_LIB_DIR})
   endif()
 endfunction()
 
@@ -81,9 +84,10 @@ function(vesper_module name)
     LIBRARY_OUTPUT_DIRECTORY ${A_DIR})
   file(RELATIVE_PATH rel ${A_DIR} ${VESPER_LIB_DIR})
   if(rel STREQUAL "")
-    set(rel ".")
+    set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN")
+  else()
+    set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN;$ORIGIN/${rel}")
   endif()
-  set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN;$ORIGIN/${rel}")
   # A module's own globals (its COM server state, its factory list) bind
   # inside the module even when another module defines the same symbols.
   target_link_options(${name} PRIVATE -Wl,-Bsymbolic -Wl,--no-undefined)

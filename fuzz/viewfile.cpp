@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "ui/BitmapFile.h"
-#include "ui/ViewFile.h"
+#include "platform/BitmapFile.h"
+#include "platform/ViewFile.h"
 
 using namespace vesper;
 

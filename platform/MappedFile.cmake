@@ -1,1 +1,3 @@
-list(APPEND VESPER_PLATFORM_SOURCES MappedFile.cpp)
+# Mapped files, the file viewer's line index and hex lines, and the bitmap
+# file form of a DIB.
+list(APPEND VESPER_PLATFORM_SOURCES MappedFile.cpp ViewFile.cpp BitmapFile.cpp)

@@ -5,9 +5,7 @@ target_sources(vesperui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CommandProcessor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Ruler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextFileEditor.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ViewFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileViewer.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/BitmapFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Pictures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HotKey.cpp)
 

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "ui/SearchOptions.h"
-#include "ui/ViewFile.h"
+#include "platform/ViewFile.h"
 
 namespace vesper {
 

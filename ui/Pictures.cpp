@@ -7,7 +7,7 @@
 #include <QPainter>
 
 #include "platform/Files.h"
-#include "ui/BitmapFile.h"
+#include "platform/BitmapFile.h"
 #include "ui/QtText.h"
 
 namespace vesper {

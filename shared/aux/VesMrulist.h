@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QObject>
+#include <QMenu>
 #include <QPointer>
 
 #include <functional>
@@ -13,7 +14,6 @@
 #include <vector>
 
 class QAction;
-class QMenu;
 
 namespace vesper {
 

@@ -10,7 +10,7 @@
 #include "tests/support/TestSupport.h"
 #include "ui/FileViewer.h"
 #include "ui/Ruler.h"
-#include "ui/ViewFile.h"
+#include "platform/ViewFile.h"
 #include "ui/tests/UiTest.h"
 
 using namespace vesper;

@@ -5,7 +5,7 @@
 #include <QClipboard>
 #include <QPainter>
 
-#include "ui/BitmapFile.h"
+#include "platform/BitmapFile.h"
 #include "ui/Pictures.h"
 #include "ui/tests/UiTest.h"
 

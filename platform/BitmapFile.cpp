@@ -1,4 +1,4 @@
-#include "ui/BitmapFile.h"
+#include "platform/BitmapFile.h"
 
 #include <cstdint>
 

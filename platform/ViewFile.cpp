@@ -1,4 +1,4 @@
-#include "ui/ViewFile.h"
+#include "platform/ViewFile.h"
 
 #include <algorithm>
 #include <array>
