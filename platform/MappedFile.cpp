@@ -60,10 +60,11 @@ TMappedFile::~TMappedFile() { Close(); }
 void TMappedFile::Open(const std::string& path) {
   Close();
   InstallGuard();
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking: opening a pipe must not wait for a writer.
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd_ < 0) throw EFOpenError("Cannot open file " + path + ". " + std::strerror(errno));
   struct stat st {};
-  if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
     Close();
     throw EFOpenError("Cannot open file " + path + ". Not a file");
   }
@@ -83,7 +84,7 @@ void TMappedFile::Map() {
     const int error = errno;
     const std::string path = path_;
     Close();
-    throw EFOpenError("Cannot map file " + path + ". " + std::strerror(error));
+    throw EMapError("Cannot map file " + path + ". " + std::strerror(error));
   }
   ::madvise(p, static_cast<size_t>(size_), MADV_SEQUENTIAL);
   data_ = static_cast<const char*>(p);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/ByteReader.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
 
@@ -54,23 +55,25 @@ uint8_t TStream::ReadByte() {
 uint16_t TStream::ReadWord() {
   uint8_t b[2];
   ReadBuffer(b, 2);
-  return uint16_t(b[0] | (b[1] << 8));
+  return LoadLE<uint16_t>(b);
 }
 
 uint32_t TStream::ReadDWord() {
   uint8_t b[4];
   ReadBuffer(b, 4);
-  return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
+  return LoadLE<uint32_t>(b);
 }
 
 void TStream::WriteWord(uint16_t v) {
-  uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
-  WriteBuffer(b, 2);
+  std::string b;
+  AppendLE(b, v);
+  WriteString(b);
 }
 
 void TStream::WriteDWord(uint32_t v) {
-  uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-  WriteBuffer(b, 4);
+  std::string b;
+  AppendLE(b, v);
+  WriteString(b);
 }
 
 std::string TStream::ReadString(size_t count) {

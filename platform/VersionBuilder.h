@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ByteReader.h"
+
 namespace vesper {
 
 struct VersionFields {
@@ -28,14 +30,8 @@ struct VersionFields {
 
 namespace version_detail {
 
-inline void Put16(std::string& b, uint16_t v) {
-  b += char(v & 0xFF);
-  b += char(v >> 8);
-}
-inline void Put32(std::string& b, uint32_t v) {
-  Put16(b, uint16_t(v));
-  Put16(b, uint16_t(v >> 16));
-}
+inline void Put16(std::string& b, uint16_t v) { AppendLE(b, v); }
+inline void Put32(std::string& b, uint32_t v) { AppendLE(b, v); }
 inline void PutWide(std::string& b, const std::string& s) {
   for (unsigned char c : s) Put16(b, c);
   Put16(b, 0);
@@ -43,25 +39,30 @@ inline void PutWide(std::string& b, const std::string& s) {
 inline void Align(std::string& b) {
   while (b.size() % 4) b += '\0';
 }
-// A block: length, value length, type, key, padding, value, padding, children.
-inline std::string Block(const std::string& key, const std::string& value, uint16_t valueLength,
-                         uint16_t type, const std::string& children) {
-  std::string b(6, '\0');
-  PutWide(b, key);
+// Completes a block that holds its zeroed header (4 bytes: length and value
+// length; 6: and the type) and its key: padding, value, padding, children,
+// then the header.
+inline std::string FinishBlock(std::string b, size_t headerSize, const std::string& value,
+                               uint16_t valueLength, uint16_t type, const std::string& children) {
   Align(b);
   b += value;
   if (!children.empty()) {
     Align(b);
     b += children;
   }
-  uint16_t len = uint16_t(b.size());
-  b[0] = char(len & 0xFF);
-  b[1] = char(len >> 8);
-  b[2] = char(valueLength & 0xFF);
-  b[3] = char(valueLength >> 8);
-  b[4] = char(type & 0xFF);
-  b[5] = char(type >> 8);
+  std::string header;
+  Put16(header, uint16_t(b.size()));
+  Put16(header, valueLength);
+  if (headerSize == 6) Put16(header, type);
+  b.replace(0, header.size(), header);
   return b;
+}
+// A block: length, value length, type, key, padding, value, padding, children.
+inline std::string Block(const std::string& key, const std::string& value, uint16_t valueLength,
+                         uint16_t type, const std::string& children) {
+  std::string b(6, '\0');
+  PutWide(b, key);
+  return FinishBlock(std::move(b), 6, value, valueLength, type, children);
 }
 inline std::string HexWord(uint16_t v) {
   static const char k[] = "0123456789ABCDEF";

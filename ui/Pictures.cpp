@@ -6,6 +6,7 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include "platform/ByteReader.h"
 #include "platform/Files.h"
 #include "platform/BitmapFile.h"
 #include "ui/QtText.h"
@@ -48,9 +49,8 @@ void TPicture::LoadFromBytes(std::string_view bytes) {
   } else if (StartsWith(bytes, std::string_view("\0\0\2\0", 4))) {
     kind = TPictureKind::Cursor;
     format = "cur";
-    if (bytes.size() >= 14)
-      hotSpot = QPoint(static_cast<unsigned char>(bytes[10]) | static_cast<unsigned char>(bytes[11]) << 8,
-                       static_cast<unsigned char>(bytes[12]) | static_cast<unsigned char>(bytes[13]) << 8);
+    const TByteReader r(bytes);
+    if (r.Has(10, 4)) hotSpot = QPoint(r.U16At(10, "the hot spot"), r.U16At(12, "the hot spot"));
   } else if (StartsWith(bytes, "BM")) {
     format = "bmp";
   } else if (!(file = BitmapFileFromDib(bytes)).empty()) {

@@ -2,16 +2,13 @@
 
 #include <zlib.h>
 
+#include "platform/ByteReader.h"
 #include "platform/Files.h"
 #include "platform/compress/expand.h"
 
 namespace vesper {
 
 namespace {
-
-void Put32(std::string& b, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b += char((v >> (8 * i)) & 0xFF);
-}
 
 std::string ReadRest(TStream& source) {
   int64_t left = source.Size() - source.Position();
@@ -80,9 +77,9 @@ std::string CompressBytes(const std::string& data, TCompressMethod method) {
   block += char(method);
   block += char(1);
   block += std::string(2, '\0');
-  Put32(block, uint32_t(data.size()));
-  Put32(block, uint32_t(packed.size()));
-  Put32(block, uint32_t(crc32(crc32(0, Z_NULL, 0), reinterpret_cast<const Bytef*>(data.data()), uInt(data.size()))));
+  AppendLE(block, uint32_t(data.size()));
+  AppendLE(block, uint32_t(packed.size()));
+  AppendLE(block, uint32_t(crc32(crc32(0, Z_NULL, 0), reinterpret_cast<const Bytef*>(data.data()), uInt(data.size()))));
   return block + packed;
 }
 
@@ -121,8 +118,7 @@ void TCompress::ExpandStream(TStream& dest, TStream& source) {
   int64_t start = source.Position();
   std::string header(VCMP_HEADER_SIZE, '\0');
   if (source.Read(header.data(), header.size()) != header.size()) RaiseExpandError(VCMP_NOT_COMPRESSED);
-  uint32_t packed = uint32_t(uint8_t(header[12])) | uint32_t(uint8_t(header[13])) << 8 |
-                    uint32_t(uint8_t(header[14])) << 16 | uint32_t(uint8_t(header[15])) << 24;
+  uint32_t packed = TByteReader(header).U32At(12, "the packed size");
   if (int64_t(packed) > source.Size() - source.Position()) {
     source.SetPosition(start);
     RaiseExpandError(VCMP_DAMAGED);

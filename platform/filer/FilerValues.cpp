@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/ByteReader.h"
 #include "platform/CodePage.h"
 #include "platform/Format.h"
 #include "platform/StrUtils.h"
@@ -86,17 +87,12 @@ size_t TValueReader::CheckedCount(uint64_t count, size_t unit, const char* what)
 
 template <class T>
 T TValueReader::ReadLE(const char* what) {
-  std::string b = ReadBytes(sizeof(T), what);
-  uint64_t v = 0;
-  for (size_t i = sizeof(T); i-- > 0;) v = (v << 8) | uint8_t(b[i]);
+  using U = std::conditional_t<
+      sizeof(T) == 1, uint8_t,
+      std::conditional_t<sizeof(T) == 2, uint16_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>>;
+  const U u = LoadLE<U>(ReadBytes(sizeof(T), what).data());
   T result;
-  if constexpr (sizeof(T) == 8) {
-    std::memcpy(&result, &v, 8);
-  } else {
-    using U = std::conditional_t<sizeof(T) == 1, uint8_t, std::conditional_t<sizeof(T) == 2, uint16_t, uint32_t>>;
-    U u = U(v);
-    std::memcpy(&result, &u, sizeof(T));
-  }
+  std::memcpy(&result, &u, sizeof(T));
   return result;
 }
 
@@ -189,7 +185,7 @@ std::u16string TValueReader::ReadWideString() {
       size_t n = CheckedCount(ReadLE<uint32_t>("string length"), 2, "wide string");
       std::string b = ReadBytes(n * 2, "wide string");
       std::u16string s(n, u'\0');
-      for (size_t i = 0; i < n; ++i) s[i] = char16_t(uint8_t(b[2 * i]) | (uint8_t(b[2 * i + 1]) << 8));
+      for (size_t i = 0; i < n; ++i) s[i] = LoadLE<uint16_t>(b.data() + 2 * i);
       return s;
     }
     case vaUTF8String: {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/Exception.h"
@@ -44,5 +45,7 @@ TEST(MappedFile, EmptyMissingAndFolder) {
   EXPECT_EQ(f.Read(0, 1, &c), 0u);
   EXPECT_THROW(f.Open(dir + "/missing"), EFOpenError);
   EXPECT_THROW(f.Open(dir), EFOpenError);
+  ASSERT_EQ(mkfifo((dir + "/pipe").c_str(), 0600), 0);
+  EXPECT_THROW(f.Open(dir + "/pipe"), EFOpenError);  // at once: no wait for a writer
   EXPECT_FALSE(f.IsOpen());
 }
