@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/ByteReader.h"
 #include "platform/StrUtils.h"
 #include "wizards/resexplorer/core/Exe32img.h"
 
@@ -97,30 +98,8 @@ TStringList ReadImports(const TExe32Image& image) {
 
 namespace {
 
-class PackageData {
- public:
-  explicit PackageData(std::string_view data) : data_(data) {}
-  uint32_t Read(size_t bytes) {
-    if (data_.size() - pos_ < bytes) throw EReadError("Stream read error");
-    uint32_t v = 0;
-    for (size_t i = 0; i < bytes; ++i) v |= uint32_t(uint8_t(data_[pos_ + i])) << (8 * i);
-    pos_ += bytes;
-    return v;
-  }
-  std::string Name() {
-    size_t end = data_.find('\0', pos_);
-    if (end == std::string_view::npos) throw EReadError("Stream read error");
-    std::string name(data_.substr(pos_, end - pos_));
-    pos_ = end + 1;
-    return name;
-  }
-
- private:
-  std::string_view data_;
-  size_t pos_ = 0;
-};
-
-std::string_view PackageInfoData(TExe32Image& image) {
+// The bytes of the PACKAGEINFO resource, offsets counted in the file.
+TByteReader PackageInfoData(TExe32Image& image) {
   EResNotFound notFound("Resource PACKAGEINFO not found");
   if (!image.FindSection(".rsrc")) throw notFound;
   TResource32List& root = image.ResourceRoot();
@@ -133,7 +112,7 @@ std::string_view PackageInfoData(TExe32Image& image) {
       if (!item.IsNamed() || !SameText(item.Name(), "PACKAGEINFO")) continue;
       uint64_t at = item.Offset(), size = item.DataSize();
       if (!image.Contains(at, size)) RaiseDamagedImage();
-      return std::string_view(reinterpret_cast<const char*>(image.Base() + at), size_t(size));
+      return TByteReader(image.Reader().Data().substr(at, size), image.FileName(), at);
     }
   }
   throw notFound;
@@ -142,19 +121,19 @@ std::string_view PackageInfoData(TExe32Image& image) {
 }  // namespace
 
 TStringList ReadPackageUnits(TExe32Image& image) {
-  PackageData data(PackageInfoData(image));
+  TByteReader data = PackageInfoData(image);
   TStringList units = SortedList();
-  data.Read(4);  // flags
-  uint32_t required = data.Read(4);
+  data.U32("the package flags");
+  uint32_t required = data.U32("the required package count");
   // Each required package: a hash byte and its name.
   for (uint32_t i = 0; i < required; ++i) {
-    data.Read(1);
-    data.Name();
+    data.U8("a required package");
+    data.CString("a required package's name");
   }
-  uint32_t contained = data.Read(4);
+  uint32_t contained = data.U32("the unit count");
   for (uint32_t i = 0; i < contained; ++i) {
-    data.Read(2);
-    std::string unit = data.Name();
+    data.U16("a unit's flags");
+    std::string unit(data.CString("a unit's name"));
     if (i > 0) units.Add(unit);
   }
   return units;

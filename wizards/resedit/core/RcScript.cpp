@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/ByteReader.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/StrUtils.h"
@@ -57,12 +58,14 @@ void AddStrings(TTextLines& out, const TResources& res) {
 }
 
 void AddWords(TTextLines& out, const std::string& bytes) {
-  size_t words = (bytes.size() + 1) / 2;
-  for (size_t i = 0; i < words; ++i) {
+  // An odd last byte is the low byte of a last word.
+  std::string padded = bytes;
+  if (padded.size() % 2) padded += '\0';
+  TByteReader r(padded);
+  for (size_t i = 0; !r.AtEnd(); ++i) {
     if (i % 8 == 0) out.push_back("  ");
-    unsigned lo = uint8_t(bytes[2 * i]);
-    unsigned hi = 2 * i + 1 < bytes.size() ? uint8_t(bytes[2 * i + 1]) : 0;
-    out.push_back(Format("0x%.4x", {hi << 8 | lo}) + (i + 1 < words ? "," : ""));
+    unsigned word = r.U16("a word");
+    out.push_back(Format("0x%.4x", {word}) + (r.AtEnd() ? "" : ","));
   }
 }
 

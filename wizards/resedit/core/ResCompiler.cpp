@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/ByteReader.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
@@ -40,22 +41,8 @@ void AppendStringSlot(std::string& data, const std::string& text, bool is32) {
     return;
   }
   std::u16string wide = AnsiToUtf16(decoded);
-  data += char(wide.size() & 0xFF);
-  data += char(wide.size() >> 8);
-  for (char16_t c : wide) {
-    data += char(c & 0xFF);
-    data += char(c >> 8);
-  }
-}
-
-void Put16(std::string& b, uint16_t v) {
-  b += char(v & 0xFF);
-  b += char(v >> 8);
-}
-
-void Put32(std::string& b, uint32_t v) {
-  Put16(b, uint16_t(v));
-  Put16(b, uint16_t(v >> 16));
+  AppendLE(data, uint16_t(wide.size()));
+  for (char16_t c : wide) AppendLE(data, uint16_t(c));
 }
 
 // Bit count of an icon group entry: the directory's own when it has one,
@@ -165,16 +152,16 @@ void TResCompiler::WriteMessageTables(TResRecordWriter& w) {
   }
   for (auto& lang : m.Languages) {
     std::string head, entries;
-    Put32(head, uint32_t(blocks.size()));
+    AppendLE<uint32_t>(head, uint32_t(blocks.size()));
     uint32_t offset = uint32_t(4 + blocks.size() * 12);
     for (auto& b : blocks) {
-      Put32(head, b.Low);
-      Put32(head, b.High);
-      Put32(head, offset + uint32_t(entries.size()));
+      AppendLE<uint32_t>(head, b.Low);
+      AppendLE<uint32_t>(head, b.High);
+      AppendLE<uint32_t>(head, offset + uint32_t(entries.size()));
       for (const TMessageEntry* e : b.Entries) {
         std::string text = m.Text(*e, lang.Value).substr(0, 0xFFFF - 5);
-        Put16(entries, uint16_t(text.size() + 5));
-        Put16(entries, 0);
+        AppendLE<uint16_t>(entries, uint16_t(text.size() + 5));
+        AppendLE<uint16_t>(entries, 0);
         entries += text;
         entries += '\0';
       }
@@ -227,8 +214,7 @@ void TResCompiler::WriteBitmaps(TResRecordWriter& w) {
       io_.ShowError(Format("Bitmap %s is Invalid", {path}));
       return;
     }
-    uint32_t declared = uint8_t(bytes[2]) | uint8_t(bytes[3]) << 8 | uint8_t(bytes[4]) << 16 |
-                        uint32_t(uint8_t(bytes[5])) << 24;
+    uint32_t declared = TByteReader(bytes, path).U32At(2, "the file size");
     size_t size = declared >= 14 && declared <= bytes.size() ? declared : bytes.size();
     w.WriteRecord(TResName::Number(rtBitmap), name, flags, res_.Language, bytes.substr(14, size - 14));
   }
@@ -248,10 +234,10 @@ void TResCompiler::WriteIcon(TResRecordWriter& w, const TIconEntry& e) {
     group += char(d.Height);
     group += char(d.ColorCount);
     group += char(d.Reserved);
-    Put16(group, d.Planes == 0 ? 1 : d.Planes);
-    Put16(group, GroupBitCount(d, w.Is32()));
-    Put32(group, d.BytesInRes);
-    Put16(group, uint16_t(first + i));
+    AppendLE<uint16_t>(group, d.Planes == 0 ? 1 : d.Planes);
+    AppendLE<uint16_t>(group, GroupBitCount(d, w.Is32()));
+    AppendLE<uint32_t>(group, d.BytesInRes);
+    AppendLE<uint16_t>(group, uint16_t(first + i));
   }
   w.WriteRecord(TResName::Number(rtGroupIcon), EntryName(e, e.LoadByName), flags, 0, group);
 }
@@ -262,18 +248,18 @@ void TResCompiler::WriteCursor(TResRecordWriter& w, const TIconEntry& e) {
   const TIconDirEntry& d = f.Entries[0];
   uint16_t flags = ResMemoryFlags(e.MemOptions);
   std::string image;
-  Put16(image, d.Planes);    // hot spot x
-  Put16(image, d.BitCount);  // hot spot y
+  AppendLE<uint16_t>(image, d.Planes);    // hot spot x
+  AppendLE<uint16_t>(image, d.BitCount);  // hot spot y
   image += d.Image;
   w.WriteRecord(TResName::Number(rtCursor), TResName::Number(++cursorIds_), flags, 0, image);
   std::string group = f.Header.substr(0, 4);
-  Put16(group, 1);  // the group holds the first image only
-  Put16(group, d.Width);
-  Put16(group, uint16_t(d.Height * 2));
-  Put16(group, 1);
-  Put16(group, 1);
-  Put32(group, d.BytesInRes + 4);
-  Put16(group, cursorIds_);
+  AppendLE<uint16_t>(group, 1);  // the group holds the first image only
+  AppendLE<uint16_t>(group, d.Width);
+  AppendLE<uint16_t>(group, uint16_t(d.Height * 2));
+  AppendLE<uint16_t>(group, 1);
+  AppendLE<uint16_t>(group, 1);
+  AppendLE<uint32_t>(group, d.BytesInRes + 4);
+  AppendLE<uint16_t>(group, cursorIds_);
   w.WriteRecord(TResName::Number(rtGroupCursor), EntryName(e, e.LoadByName), flags, 0, group);
 }
 

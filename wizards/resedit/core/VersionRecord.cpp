@@ -42,18 +42,7 @@ std::string Block16(const std::string& key, const std::string& value, const std:
   std::string b(4, '\0');
   b += key;
   b += '\0';
-  Align(b);
-  b += value;
-  if (!children.empty()) {
-    Align(b);
-    b += children;
-  }
-  uint16_t len = uint16_t(b.size());
-  b[0] = char(len & 0xFF);
-  b[1] = char(len >> 8);
-  b[2] = char(value.size() & 0xFF);
-  b[3] = char(value.size() >> 8);
-  return b;
+  return version_detail::FinishBlock(std::move(b), 4, value, uint16_t(value.size()), 0, children);
 }
 
 std::string FixedInfo(const TVersionResource& v) {

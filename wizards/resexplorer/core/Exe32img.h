@@ -9,11 +9,19 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ByteReader.h"
 #include "platform/Exception.h"
+#include "platform/MappedFile.h"
+#include "platform/PeResources.h"
 
 namespace vesper::resexplorer {
 
 VESPER_EXCEPTION(EExe32Image, Exception)
+
+// Raised for a directory, name or data entry that lies outside the file.
+[[noreturn]] void RaiseDamagedImage();
+// The same, naming what was read and where.
+[[noreturn]] void RaiseDamagedImage(const EByteReadError& error);
 
 class TExe32Image;
 
@@ -36,10 +44,10 @@ class TResource32List;
 // One 8-byte entry of a resource directory.
 class TResource32Item {
  public:
-  TResource32Item(TExe32Image& image, uint32_t entryOffset, uint8_t typeId, bool root);
+  TResource32Item(TExe32Image& image, TPeResEntry entry, uint8_t typeId, bool root);
   // The raw name/id dword of the entry.
-  uint32_t RawId() const { return rawId_; }
-  bool IsNamed() const { return (rawId_ & 0x80000000u) != 0; }
+  uint32_t RawId() const { return entry_.Name; }
+  bool IsNamed() const { return entry_.IsNamed(); }
   // Type names at the root, decimal ids or the converted name elsewhere.
   std::string Name() const;
   // True when the entry's subdirectory holds subdirectories.
@@ -55,12 +63,11 @@ class TResource32Item {
   std::string_view DataPrefix(size_t count) const;
 
  private:
-  // File offset of the data-entry record of this item.
-  uint32_t DataEntry() const;
+  // The data entry of this item (its first language's); nothing when the
+  // item's directory is empty.
+  std::optional<TPeResData> Data() const;
   TExe32Image& image_;
-  uint32_t entryOffset_;  // file offset of the entry
-  uint32_t rawId_;
-  uint32_t target_;
+  TPeResEntry entry_;
   uint8_t typeId_;
   bool root_;
   std::unique_ptr<TResource32List> subList_;
@@ -69,7 +76,8 @@ class TResource32Item {
 // A resource directory: its entries, named first, then ids, as stored.
 class TResource32List {
  public:
-  TResource32List(TExe32Image& image, uint32_t dirOffset, uint8_t typeId, bool root);
+  // `dir`: the directory's offset from the root directory.
+  TResource32List(TExe32Image& image, uint32_t dir, uint8_t typeId, bool root);
   int Count();
   TResource32Item& Items(int index);
   uint8_t TypeId() const { return typeId_; }
@@ -77,7 +85,7 @@ class TResource32List {
  private:
   void Load();
   TExe32Image& image_;
-  uint32_t dirOffset_;  // file offset of the directory
+  uint32_t dir_;
   uint8_t typeId_;
   bool root_;
   bool loaded_ = false;
@@ -101,32 +109,41 @@ class TExe32Image {
   bool Is64Bit() const { return is64_; }
 
   // The mapping, for readers that walk it in place.
-  const uint8_t* Base() const { return base_; }
-  uint64_t FileSize() const { return size_; }
+  const uint8_t* Base() const { return reinterpret_cast<const uint8_t*>(reader_.Data().data()); }
+  uint64_t FileSize() const { return reader_.Size(); }
   // True when [offset, offset + count) lies inside the file.
-  bool Contains(uint64_t offset, uint64_t count) const {
-    return offset <= size_ && count <= size_ - offset;
-  }
+  bool Contains(uint64_t offset, uint64_t count) const { return reader_.Has(offset, count); }
   // Little-endian reads; raise EExe32Image when outside the file.
-  uint16_t Word(uint64_t offset) const;
-  uint32_t DWord(uint64_t offset) const;
-  uint64_t QWord(uint64_t offset) const;
+  uint16_t Word(uint64_t offset, std::string_view what = "a table") const;
+  uint32_t DWord(uint64_t offset, std::string_view what = "a table") const;
+  uint64_t QWord(uint64_t offset, std::string_view what = "a table") const;
   // A zero-terminated 8-bit string at `offset` (up to the file's end).
-  std::string CString(uint64_t offset) const;
+  std::string CString(uint64_t offset, std::string_view what = "a name") const;
+  // Runs `read` (reads of Reader() or ResourceTree()); a read outside the
+  // file raises EExe32Image.
+  template <class Read>
+  auto Checked(Read read) const {
+    try {
+      return read();
+    } catch (const EByteReadError& e) {
+      RaiseDamagedImage(e);
+    }
+  }
+  const TByteReader& Reader() const { return reader_; }
 
   // The resource section, once ResourceRoot() found it.
   uint32_t ResourceRawOffset() const { return rsrcRaw_; }
   uint32_t ResourceVirtualAddress() const { return rsrcVa_; }
   uint32_t ResourceDelta() const { return rsrcVa_ - rsrcRaw_; }
+  const TPeResourceTree& ResourceTree() const { return tree_; }
 
  private:
   void Map();
-  void Unmap();
   void CheckHeaders();
   std::string fileName_;
-  int fd_ = -1;
-  const uint8_t* base_ = nullptr;
-  uint64_t size_ = 0;
+  TMappedFile file_;
+  TByteReader reader_{{}};
+  TPeResourceTree tree_{reader_, 0};
   uint64_t ntHeaders_ = 0;
   uint64_t sectionTable_ = 0;
   unsigned sectionCount_ = 0;
@@ -135,8 +152,5 @@ class TExe32Image {
   uint32_t rsrcVa_ = 0;
   std::unique_ptr<TResource32List> root_;
 };
-
-// Raised for a directory, name or data entry that lies outside the file.
-[[noreturn]] void RaiseDamagedImage();
 
 }  // namespace vesper::resexplorer

@@ -4,14 +4,21 @@
 #include <memory>
 #include <new>
 
+#include "platform/ByteReader.h"
 #include "platform/Exception.h"
 #include "platform/Streams.h"
 
 namespace vesper::resexplorer {
 namespace {
 
-uint16_t Word(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t DWord(const uint8_t* p) { return uint32_t(Word(p)) | (uint32_t(Word(p + 2)) << 16); }
+TByteReader Bytes(const uint8_t* data, size_t size) {
+  return TByteReader(std::string_view(reinterpret_cast<const char*>(data), size));
+}
+
+template <size_t N>
+TByteReader Bytes(const std::array<uint8_t, N>& data) {
+  return Bytes(data.data(), N);
+}
 
 bool ReadExact(TStream& s, void* buffer, size_t count) { return s.Read(buffer, count) == count; }
 
@@ -28,26 +35,26 @@ int ReadTableName(TStream& s, int64_t tableStart, uint16_t offset, std::string& 
 
 int ReadTypes(TStream& s, TExeHeaders& h) {
   for (;;) {
-    uint8_t entry[8];
-    if (!ReadExact(s, entry, 2)) return ehReadFailed;
-    if (Word(entry) == 0) return ehOk;
-    if (!ReadExact(s, entry + 2, 6)) return ehReadFailed;
+    std::array<uint8_t, 8> entry;
+    if (!ReadExact(s, entry.data(), 2)) return ehReadFailed;
+    TByteReader e = Bytes(entry);
     TTypeInfo type;
-    type.TypeId = Word(entry);
-    type.Count = Word(entry + 2);
-    type.Reserved = DWord(entry + 4);
+    type.TypeId = e.U16("a type id");
+    if (type.TypeId == 0) return ehOk;
+    if (!ReadExact(s, entry.data() + 2, 6)) return ehReadFailed;
+    type.Count = e.U16("a type's count");
+    type.Reserved = e.U32("a type");
     std::vector<uint8_t> raw(size_t(type.Count) * 12);
     if (!raw.empty() && !ReadExact(s, raw.data(), raw.size())) return ehReadFailed;
+    TByteReader names = Bytes(raw.data(), raw.size());
     type.Resources.resize(type.Count);
-    for (size_t i = 0; i < type.Count; ++i) {
-      const uint8_t* p = raw.data() + i * 12;
-      TNameInfo& r = type.Resources[i];
-      r.Offset = Word(p);
-      r.Length = Word(p + 2);
-      r.Flags = Word(p + 4);
-      r.Id = Word(p + 6);
-      r.Handle = Word(p + 8);
-      r.Usage = Word(p + 10);
+    for (TNameInfo& r : type.Resources) {
+      r.Offset = names.U16("a resource entry");
+      r.Length = names.U16("a resource entry");
+      r.Flags = names.U16("a resource entry");
+      r.Id = names.U16("a resource entry");
+      r.Handle = names.U16("a resource entry");
+      r.Usage = names.U16("a resource entry");
     }
     h.Types.push_back(std::move(type));
   }
@@ -67,12 +74,13 @@ int ReadNames(TStream& s, TExeHeaders& h, int64_t tableStart) {
 }
 
 int ReadResourceTable(TStream& s, TExeHeaders& h, uint32_t newOffset) {
-  uint16_t tableOffset = Word(&h.NewHeader[0x24]);
-  if (tableOffset == Word(&h.NewHeader[0x26])) return ehOk;
+  const TByteReader ne = Bytes(h.NewHeader);
+  uint16_t tableOffset = ne.U16At(0x24, "the resource table offset");
+  if (tableOffset == ne.U16At(0x26, "the resident name table offset")) return ehOk;
   int64_t tableStart = int64_t(newOffset) + tableOffset;
-  uint8_t shift[2];
-  if (!SeekTo(s, tableStart) || !ReadExact(s, shift, 2)) return ehReadFailed;
-  h.AlignShift = Word(shift);
+  std::array<uint8_t, 2> shift;
+  if (!SeekTo(s, tableStart) || !ReadExact(s, shift.data(), 2)) return ehReadFailed;
+  h.AlignShift = Bytes(shift).U16("the alignment shift");
   if (int rc = ReadTypes(s, h)) return rc;
   return ReadNames(s, h, tableStart);
 }
@@ -80,15 +88,17 @@ int ReadResourceTable(TStream& s, TExeHeaders& h, uint32_t newOffset) {
 int ReadHeaders(TStream& s, TExeHeaders& h) {
   if (!SeekTo(s, 0) || !ReadExact(s, h.DosHeader.data(), 64)) return ehReadFailed;
   if (h.DosHeader[0] != 'M' || h.DosHeader[1] != 'Z') return ehNotExecutable;
-  if (Word(&h.DosHeader[0x18]) < 0x40) {
+  const TByteReader dos = Bytes(h.DosHeader);
+  if (dos.U16At(0x18, "the relocation table offset") < 0x40) {
     h.NewHeader[0] = h.NewHeader[1] = 0;
     return ehOk;
   }
-  uint32_t newOffset = DWord(&h.DosHeader[0x3C]);
+  uint32_t newOffset = dos.U32At(0x3C, "the new header offset");
   if (!SeekTo(s, newOffset) || !ReadExact(s, h.NewHeader.data(), 64)) return ehReadFailed;
   if (h.NewHeader[0] != 'N' || h.NewHeader[1] != 'E') return ehNotNewExe;
-  h.EntryTable.resize(Word(&h.NewHeader[0x06]));
-  if (!SeekTo(s, int64_t(newOffset) + Word(&h.NewHeader[0x04]))) return ehReadFailed;
+  const TByteReader ne = Bytes(h.NewHeader);
+  h.EntryTable.resize(ne.U16At(0x06, "the entry table size"));
+  if (!SeekTo(s, int64_t(newOffset) + ne.U16At(0x04, "the entry table offset"))) return ehReadFailed;
   if (!h.EntryTable.empty() && !ReadExact(s, h.EntryTable.data(), h.EntryTable.size()))
     return ehReadFailed;
   if (h.NewHeader[0x36] != 2) return ehOk;

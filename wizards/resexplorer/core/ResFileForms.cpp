@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ByteReader.h"
 #include "platform/CodePage.h"
 #include "platform/StrUtils.h"
 #include "platform/filer/FormConverter.h"
@@ -10,23 +11,12 @@
 namespace vesper::resexplorer {
 namespace {
 
-// Little-endian reads that give 0 past the end of `data`.
-uint32_t Get(std::string_view data, size_t at, size_t bytes) {
-  uint32_t v = 0;
-  for (size_t i = 0; i < bytes; ++i)
-    if (at + i < data.size()) v |= uint32_t(uint8_t(data[at + i])) << (8 * i);
-  return v;
-}
-uint16_t Word(std::string_view data, size_t at) { return uint16_t(Get(data, at, 2)); }
-uint32_t DWord(std::string_view data, size_t at) { return Get(data, at, 4); }
-
-void PutWord(std::string& out, uint16_t v) {
-  out.push_back(char(v & 0xFF));
-  out.push_back(char(v >> 8));
-}
-void PutDWord(std::string& out, uint32_t v) {
-  PutWord(out, uint16_t(v));
-  PutWord(out, uint16_t(v >> 16));
+// The first `count` bytes of `data`, zero-filled where the data stop: the
+// header fields of a short resource read as 0.
+std::string Header(std::string_view data, size_t count) {
+  std::string header(data.substr(0, count));
+  header.resize(count, '\0');
+  return header;
 }
 
 uint32_t DefaultColours(unsigned bits) { return bits == 1 ? 2 : bits == 4 ? 16 : bits == 8 ? 256 : 0; }
@@ -48,18 +38,20 @@ IconImage ReadIconImage(std::string_view image) {
     info.bits = 32;
     return info;
   }
-  uint32_t header = DWord(image, 0);
+  const std::string bytes = Header(image, 40);
+  const TByteReader r(bytes);
+  uint32_t header = r.U32At(0, "the header size");
   if (header == 12 && image.size() >= 12) {
-    info.width = Word(image, 4);
-    info.height = Word(image, 6) / 2;
-    info.planes = Word(image, 8);
-    info.bits = Word(image, 10);
+    info.width = r.U16At(4, "the width");
+    info.height = r.U16At(6, "the height") / 2;
+    info.planes = r.U16At(8, "the planes");
+    info.bits = r.U16At(10, "the bit count");
   } else if (header >= 40 && image.size() >= header) {
-    info.width = DWord(image, 4);
-    info.height = DWord(image, 8) / 2;
-    info.planes = Word(image, 12);
-    info.bits = Word(image, 14);
-    info.colours = DWord(image, 32);
+    info.width = r.U32At(4, "the width");
+    info.height = r.U32At(8, "the height") / 2;
+    info.planes = r.U16At(12, "the planes");
+    info.bits = r.U16At(14, "the bit count");
+    info.colours = r.U32At(32, "the colours used");
   } else {
     throw EExeImage("Invalid icon or cursor data");
   }
@@ -74,39 +66,41 @@ std::string IconFileFromResource(std::string_view data, bool cursor) {
   std::string_view image = cursor ? data.substr(std::min<size_t>(4, data.size())) : data;
   IconImage info = ReadIconImage(image);
   std::string out;
-  PutWord(out, 0);
-  PutWord(out, 1);  // icon file
-  PutWord(out, 1);  // one image
+  AppendLE<uint16_t>(out, 0);
+  AppendLE<uint16_t>(out, 1);  // icon file
+  AppendLE<uint16_t>(out, 1);  // one image
   out.push_back(char(info.width >= 256 ? 0 : info.width));
   out.push_back(char(info.height >= 256 ? 0 : info.height));
   out.push_back(char(info.colours >= 256 ? 0 : info.colours));
   out.push_back(0);
-  PutWord(out, uint16_t(info.planes ? info.planes : 1));
-  PutWord(out, uint16_t(info.bits));
-  PutDWord(out, uint32_t(image.size()));
-  PutDWord(out, 22);
+  AppendLE<uint16_t>(out, uint16_t(info.planes ? info.planes : 1));
+  AppendLE<uint16_t>(out, uint16_t(info.bits));
+  AppendLE<uint32_t>(out, uint32_t(image.size()));
+  AppendLE<uint32_t>(out, 22);
   out.append(image);
   return out;
 }
 
 std::string BitmapFileFromResource(std::string_view data, uint32_t size) {
-  uint32_t header = DWord(data, 0);
+  const std::string bytes = Header(data, 40);
+  const TByteReader r(bytes);
+  uint32_t header = r.U32At(0, "the header size");
   uint64_t pixels;
   if (header >= 40) {
     // An info header (or a later, larger one) and its colour table; with
     // bit-field compression a 40-byte header is followed by three masks.
-    uint32_t colours = DWord(data, 32);
-    if (colours == 0) colours = DefaultColours(Word(data, 14));
-    uint32_t masks = (header == 40 && DWord(data, 16) == 3) ? 12 : 0;
+    uint32_t colours = r.U32At(32, "the colours used");
+    if (colours == 0) colours = DefaultColours(r.U16At(14, "the bit count"));
+    uint32_t masks = (header == 40 && r.U32At(16, "the compression") == 3) ? 12 : 0;
     pixels = 14 + uint64_t(header) + masks + 4ull * colours;
   } else {
-    pixels = 26 + 3ull * DefaultColours(Word(data, 10));
+    pixels = 26 + 3ull * DefaultColours(r.U16At(10, "the bit count"));
   }
   std::string out = "BM";
-  PutDWord(out, size + 14);
-  PutWord(out, 0);
-  PutWord(out, 0);
-  PutDWord(out, uint32_t(pixels));
+  AppendLE<uint32_t>(out, size + 14);
+  AppendLE<uint16_t>(out, 0);
+  AppendLE<uint16_t>(out, 0);
+  AppendLE<uint32_t>(out, uint32_t(pixels));
   out.append(data);
   return out;
 }
@@ -119,21 +113,19 @@ uint16_t StringTableFirstId(const TResourceItem& item) {
 std::vector<std::pair<uint16_t, std::string>> StringTableEntries(std::string_view data, uint16_t firstId,
                                                                   bool unicode) {
   std::vector<std::pair<uint16_t, std::string>> entries;
-  size_t at = 0;
+  TByteReader r(data);
   size_t unit = unicode ? 2 : 1;
-  for (unsigned i = 0; i < 16 && at + unit <= data.size(); ++i) {
-    size_t length = unicode ? Word(data, at) : uint8_t(data[at]);
-    at += unit;
-    length = std::min(length, (data.size() - at) / unit);
+  for (unsigned i = 0; i < 16 && r.Remaining() >= unit; ++i) {
+    size_t length = unicode ? r.U16("a string length") : r.U8("a string length");
+    length = std::min<size_t>(length, r.Remaining() / unit);
     std::string text;
     if (unicode) {
       std::u16string wide(length, u'\0');
-      for (size_t c = 0; c < length; ++c) wide[c] = char16_t(Word(data, at + 2 * c));
+      for (char16_t& c : wide) c = r.U16("a string");
       text = Utf16ToAnsi(wide);
     } else {
-      text.assign(data.substr(at, length));
+      text.assign(r.Bytes(length, "a string"));
     }
-    at += length * unit;
     if (length) entries.emplace_back(uint16_t(firstId + i), std::move(text));
   }
   return entries;
@@ -149,11 +141,11 @@ std::string StringTableText(std::string_view data, uint16_t firstId, bool unicod
 std::string FormResourceRecord(const std::string& name, std::string_view data) {
   std::string out;
   out.push_back(char(0xFF));
-  PutWord(out, 10);
+  AppendLE<uint16_t>(out, 10);
   out += UpperCase(name).substr(0, 63);
   out.push_back('\0');
-  PutWord(out, 0x1030);
-  PutDWord(out, uint32_t(data.size()));
+  AppendLE<uint16_t>(out, 0x1030);
+  AppendLE<uint32_t>(out, uint32_t(data.size()));
   out.append(data);
   return out;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/ByteReader.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/StrUtils.h"
@@ -48,58 +49,34 @@ uint32_t Scaled(uint16_t value, uint16_t shift) {
   return uint32_t(uint64_t(value) << std::min<unsigned>(shift, 32));
 }
 
-bool ReadExact(TStream& s, void* buffer, size_t count) { return s.Read(buffer, count) == count; }
-
-bool ReadWord(TStream& s, uint16_t& v) {
-  uint8_t b[2];
-  if (!ReadExact(s, b, 2)) return false;
-  v = uint16_t(b[0] | (b[1] << 8));
-  return true;
-}
-
-bool ReadDWord(TStream& s, uint32_t& v) {
-  uint8_t b[4];
-  if (!ReadExact(s, b, 4)) return false;
-  v = uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
-  return true;
-}
-
 // A type or name of a 16-bit resource file: 0xFF and an id word, or a
 // zero-terminated name of at most 255 bytes.
-bool ReadRes16Ident(TStream& s, uint16_t& id, std::string& name, bool& named) {
-  uint8_t first;
-  if (!ReadExact(s, &first, 1)) return false;
-  if (first == 0xFF) {
-    named = false;
-    return ReadWord(s, id);
+void ReadRes16Ident(TByteReader& r, uint16_t& id, std::string& name, bool& named) {
+  uint8_t first = r.U8("a resource type or name");
+  named = first != 0xFF;
+  if (!named) {
+    id = r.U16("a resource id");
+    return;
   }
-  named = true;
   name.clear();
-  for (uint8_t c = first; c != 0;) {
-    if (name.size() == 255) return false;
+  for (uint8_t c = first; c != 0; c = r.U8("a resource name")) {
+    if (name.size() == 255) r.Fail(r.Position(), "a resource name of at most 255 bytes");
     name.push_back(char(c));
-    if (!ReadExact(s, &c, 1)) return false;
   }
-  return true;
 }
 
 // A type or name of a 32-bit resource file: 0xFFFF and an id word, or a
 // zero-terminated UTF-16 string.
-bool ReadRes32Ident(TStream& s, uint16_t& id, std::string& name, bool& named) {
-  uint16_t first;
-  if (!ReadWord(s, first)) return false;
-  if (first == 0xFFFF) {
-    named = false;
-    return ReadWord(s, id);
+void ReadRes32Ident(TByteReader& r, uint16_t& id, std::string& name, bool& named) {
+  uint16_t first = r.U16("a resource type or name");
+  named = first != 0xFFFF;
+  if (!named) {
+    id = r.U16("a resource id");
+    return;
   }
-  named = true;
   std::u16string text;
-  for (uint16_t c = first; c != 0;) {
-    text.push_back(char16_t(c));
-    if (!ReadWord(s, c)) return false;
-  }
+  for (uint16_t c = first; c != 0; c = r.U16("a resource name")) text.push_back(char16_t(c));
   name = Utf16ToAnsi(text);
-  return true;
 }
 
 void SortItems(ItemList& items) {
@@ -253,62 +230,64 @@ void TExeImage::ReadResFile() {
   } catch (const Exception&) {
     throw EExeImage(ExeHeaderErrorText(ehOpenFailed));
   }
-  const std::string& bytes = data.DataString();
-  auto word = [&](size_t at) { return uint16_t(uint8_t(bytes[at]) | (uint8_t(bytes[at + 1]) << 8)); };
-  auto dword = [&](size_t at) { return uint32_t(word(at)) | (uint32_t(word(at + 2)) << 16); };
+  TByteReader r(data.DataString(), fileName_);
   isResFile_ = true;
-  if (bytes.size() >= 12 && dword(0) == 0 && dword(4) == 32 && word(8) == 0xFFFF && word(10) == 0) {
+  if (r.Has(0, 12) && r.U32At(0, "the header") == 0 && r.U32At(4, "the header") == 32 &&
+      r.U16At(8, "the header") == 0xFFFF && r.U16At(10, "the header") == 0) {
     is16Bit_ = false;
-    ReadRes32Records(data);
-  } else if (bytes.size() >= 12 && uint8_t(bytes[0]) == 0xFF && word(4) != 0) {
+    ReadRes32Records(r);
+  } else if (r.Has(0, 12) && r.U8At(0, "the header") == 0xFF && r.U16At(4, "the header") != 0) {
     is16Bit_ = true;
-    ReadRes16Records(data);
+    ReadRes16Records(r);
   } else {
     throw EExeImage(SNotValidResFile);
   }
   GroupRecords();
 }
 
-void TExeImage::ReadRes16Records(TStream& s) {
-  s.SetPosition(0);
-  for (;;) {
-    Record r;
-    bool typeNamed, nameNamed;
-    if (!ReadRes16Ident(s, r.Type, r.TypeName, typeNamed)) return;
-    if (!ReadRes16Ident(s, r.Id, r.Name, nameNamed)) return;
-    uint16_t flags;
-    if (!ReadWord(s, flags) || !ReadDWord(s, r.Size)) return;
-    if (typeNamed) r.Type = 0xFFFF;
-    if (!nameNamed) r.Name = Decimal4(r.Id);
-    int64_t pos = s.Position();
-    if (pos > int64_t(UINT32_MAX)) return;
-    r.Position = uint32_t(pos);
-    records_.push_back(std::move(r));
-    s.Seek(pos + int64_t(records_.back().Size), SeekOrigin::Beginning);
+// Records up to the first one that does not fit in the file.
+void TExeImage::ReadRes16Records(TByteReader& r) {
+  try {
+    for (;;) {
+      Record rec;
+      bool typeNamed, nameNamed;
+      ReadRes16Ident(r, rec.Type, rec.TypeName, typeNamed);
+      ReadRes16Ident(r, rec.Id, rec.Name, nameNamed);
+      r.U16("the memory flags");
+      rec.Size = r.U32("a resource size");
+      if (typeNamed) rec.Type = 0xFFFF;
+      if (!nameNamed) rec.Name = Decimal4(rec.Id);
+      uint64_t pos = r.Position();
+      if (pos > UINT32_MAX) return;
+      rec.Position = uint32_t(pos);
+      records_.push_back(std::move(rec));
+      r.Seek(pos + records_.back().Size, "a resource");
+    }
+  } catch (const EByteReadError&) {
   }
 }
 
-void TExeImage::ReadRes32Records(TStream& s) {
-  s.SetPosition(0);
-  for (bool first = true;; first = false) {
-    Record r;
-    uint32_t headerSize;
-    if (!ReadDWord(s, r.Size)) return;
-    bool typeNamed, nameNamed;
-    if (!ReadDWord(s, headerSize) || !ReadRes32Ident(s, r.Type, r.TypeName, typeNamed) ||
-        !ReadRes32Ident(s, r.Id, r.Name, nameNamed))
-      return;
-    int64_t pos = (s.Position() + 3) & ~int64_t(3);
-    uint8_t rest[16];
-    s.SetPosition(pos);
-    if (!ReadExact(s, rest, sizeof rest)) return;
-    pos += 16;
-    if (pos > int64_t(UINT32_MAX)) return;
-    if (typeNamed) r.Type = 0xFFFF;
-    if (!nameNamed) r.Name = Decimal4(r.Id);
-    r.Position = uint32_t(pos);
-    if (!first) records_.push_back(r);
-    s.SetPosition((pos + int64_t(r.Size) + 3) & ~int64_t(3));
+// Records after the empty first one, up to the first that does not fit.
+void TExeImage::ReadRes32Records(TByteReader& r) {
+  try {
+    for (bool first = true;; first = false) {
+      Record rec;
+      rec.Size = r.U32("a resource size");
+      r.U32("a header size");
+      bool typeNamed, nameNamed;
+      ReadRes32Ident(r, rec.Type, rec.TypeName, typeNamed);
+      ReadRes32Ident(r, rec.Id, rec.Name, nameNamed);
+      r.Align(4);
+      r.Skip(16, "a resource header");
+      uint64_t pos = r.Position();
+      if (pos > UINT32_MAX) return;
+      if (typeNamed) rec.Type = 0xFFFF;
+      if (!nameNamed) rec.Name = Decimal4(rec.Id);
+      rec.Position = uint32_t(pos);
+      if (!first) records_.push_back(rec);
+      r.Seek((pos + rec.Size + 3) & ~uint64_t(3), "a resource");
+    }
+  } catch (const EByteReadError&) {
   }
 }
 

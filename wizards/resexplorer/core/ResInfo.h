@@ -12,6 +12,7 @@
 
 namespace vesper {
 class TStream;
+class TByteReader;
 class TMemoryStream;
 }  // namespace vesper
 
@@ -111,8 +112,8 @@ class TExeImage {
  private:
   struct Record;
   void ReadResFile();
-  void ReadRes16Records(TStream& s);
-  void ReadRes32Records(TStream& s);
+  void ReadRes16Records(TByteReader& r);
+  void ReadRes32Records(TByteReader& r);
   void GroupRecords();
   void ReadExe16(const TExeHeaders& headers);
   void ReadExe16Type(TStream& file, const TExeHeaders& headers, size_t typeIndex);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/ByteReader.h"
 #include "platform/CodePage.h"
 #include "platform/DateTime.h"
 #include "platform/StrUtils.h"
@@ -54,10 +55,6 @@ const char* const kStringRows[12][2] = {
 
 size_t Align4(size_t v) { return (v + 3) & ~size_t(3); }
 
-uint16_t Word(std::string_view d, size_t at) {
-  return at + 2 <= d.size() ? uint16_t(uint8_t(d[at]) | (uint8_t(d[at + 1]) << 8)) : 0;
-}
-
 std::string VersionText(uint32_t ms, uint32_t ls) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%02u.%02u.%02u.%02u", ms >> 16, ms & 0xFFFF, ls >> 16, ls & 0xFFFF);
@@ -90,13 +87,14 @@ TVersionData FileVersionData(const TExeImage& image, const TResourceItem& select
 }  // namespace
 
 std::optional<TVersionData::Block> TVersionData::ReadBlock(size_t at, size_t limit) const {
-  if (at + 4 > limit) return std::nullopt;
+  const TByteReader r(data_);
+  if (at + 4 > limit || !r.Has(at, 4)) return std::nullopt;
   Block b;
   b.start = at;
-  size_t length = Word(data_, at);
+  size_t length = r.U16At(at, "a block length");
   if (length < 4) return std::nullopt;
   b.end = std::min(limit, at + length);
-  b.valueLength = Word(data_, at + 2);
+  b.valueLength = r.U16At(at + 2, "a value length");
   size_t p = at + 4;
   for (; p < b.end && data_[p] != '\0'; ++p) b.key.push_back(data_[p]);
   b.value = std::min(Align4(p + 1), b.end);
@@ -161,10 +159,11 @@ std::string TVersionData::SearchString(std::string_view key) const {
   size_t found = data_.find(pattern);
   while (found != std::string::npos && found % 2 != 0) found = data_.find(pattern, found + 1);
   if (found == std::string::npos) return "";
+  const TByteReader r(data_);
   size_t at = found + pattern.size() + 2;
-  if (Word(data_, at) == 0) at += 2;
+  if (!r.Has(at, 2) || r.U16At(at, "a string value") == 0) at += 2;
   std::u16string text;
-  for (; at + 2 <= data_.size() && Word(data_, at) != 0; at += 2) text.push_back(char16_t(Word(data_, at)));
+  for (; r.Has(at, 2) && r.U16At(at, "a string value") != 0; at += 2) text.push_back(r.U16At(at, "a string value"));
   return Utf16ToAnsi(text);
 }
 
@@ -192,8 +191,10 @@ std::string LookupVersionTable(TVersionTable table, uint32_t value) {
 std::pair<uint16_t, uint16_t> ChooseTranslation(std::optional<std::string_view> translation) {
   if (!translation || translation->size() < 4) return {1033, 0};
   std::pair<uint16_t, uint16_t> chosen;
-  for (size_t at = 0; at + 4 <= translation->size(); at += 4) {
-    chosen = {Word(*translation, at), Word(*translation, at + 2)};
+  TByteReader r(*translation);
+  while (r.Remaining() >= 4) {
+    chosen.first = r.U16("a translation");
+    chosen.second = r.U16("a translation");
     if (chosen.first == 1033) break;
   }
   return chosen;

@@ -144,16 +144,19 @@ TEST(ResCompiler, CursorWritesItsFirstImageWithTheHotSpot) {
 TEST(ResCompiler, DamagedIconFileIsRefusedNamingTheFile) {
   Project p("badicon");
   std::string ico = IconFileBytes({{16, 4, 'a'}});
-  const std::string damaged[] = {ico.substr(0, 4), ico.substr(0, 20), ico.substr(0, ico.size() - 1),
-                                 VrfBytes().w(0).w(1).w(0).str()};
-  for (const std::string& bytes : damaged) {
+  const std::pair<std::string, std::string> damaged[] = {
+      {ico.substr(0, 4), "(the header at offset 0 runs past the end)"},
+      {ico.substr(0, 20), "(the image directory at offset 6 runs past the end)"},
+      {ico.substr(0, ico.size() - 1), "(image 1 at offset 22 runs past the end)"},
+      {VrfBytes().w(0).w(1).w(0).str(), "(no image)"}};
+  for (const auto& [bytes, detail] : damaged) {
     p.Res.Icons.Clear();
     p.AddFile(p.Res.Icons, 1, "IDI_A", p.File("bad.ico", bytes));
     try {
       p.Compile32();
       ADD_FAILURE() << "accepted " << bytes.size() << " bytes";
     } catch (const EResCompileError& e) {
-      EXPECT_NE(std::string(e.what()).find("bad.ico"), std::string::npos);
+      EXPECT_NE(std::string(e.what()).find("bad.ico is damaged " + detail), std::string::npos) << e.what();
     }
   }
 }

@@ -1,6 +1,7 @@
 #include "wizards/resexplorer/core/ResInfo.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <map>
 #include <regex>
@@ -226,6 +227,30 @@ TEST(ExeImage, PeErrors) {
   bad[bad[0x3C] & 0xFF] = 'X';  // "PE" signature
   EXPECT_EQ(ErrorOf(WriteTemp("badsig.exe", bad)), "Not a PE (WIN32 Executable) file");
   EXPECT_EQ(ErrorOf(WriteTemp("cut.exe", pe.substr(0, 0x100))), "Not a PE (WIN32 Executable) file");
+}
+
+TEST(ExeImage, ImageOpenErrorsAndDamagedTables) {
+  auto error32 = [](const std::string& path) {
+    try {
+      TExe32Image image(path);
+    } catch (const EExe32Image& e) {
+      return e.Message();
+    }
+    return std::string();
+  };
+  const std::string dir = test::MakeTempSubdir("img32");
+  EXPECT_EQ(error32(dir + "/none.exe"), "Couldn't open: " + dir + "/none.exe");
+  EXPECT_EQ(error32(dir), "Couldn't open: " + dir);
+  ASSERT_EQ(mkfifo((dir + "/pipe").c_str(), 0600), 0);
+  EXPECT_EQ(error32(dir + "/pipe"), "Couldn't open: " + dir + "/pipe");  // at once: no wait for a writer
+  EXPECT_EQ(error32(WriteTemp("empty.exe", "")), "CreateFileMapping failed");
+  REQUIRE_EXE_FIXTURES();
+  std::string pe = test::ReadFile(ExeFixture("app64.exe"));
+  const uint32_t root = TExe32Image(ExeFixture("app64.exe")).FindSection(".rsrc")->PointerToRawData;
+  pe[root + 14] = pe[root + 15] = char(0xFF);  // far more id entries than the file holds
+  EXPECT_EQ(ErrorOf(WriteTemp("baddir.exe", pe)),
+            "Damaged file: a table lies outside the file (a resource directory at offset " +
+                std::to_string(root + 16) + ")");
 }
 
 TEST(ExeImage, DataOutsideTheFileFailsOnLoad) {
