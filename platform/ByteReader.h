@@ -70,6 +70,12 @@ class TByteReader {
   uint32_t U32(std::string_view what) { return Next<uint32_t>(what); }
   uint64_t U64(std::string_view what) { return Next<uint64_t>(what); }
   std::string_view Bytes(uint64_t count, std::string_view what);
+  // Reads the fields of a record in turn, each as wide as its type; all or none.
+  template <class... T>
+  void Fields(std::string_view what, T&... fields) {
+    Checked(pos_, (sizeof(T) + ... + 0), what);
+    ((fields = Next<T>(what)), ...);
+  }
   // A zero-terminated 8-bit string; the cursor moves past the zero. Raises
   // when the data end before the zero.
   std::string_view CString(std::string_view what);

@@ -9,6 +9,16 @@ constexpr uint64_t kDirectoryHeader = 16;
 constexpr uint64_t kEntrySize = 8;
 }  // namespace
 
+TImageSectionHeader ReadSectionHeader(const TByteReader& image, uint64_t at) {
+  TByteReader r(image.BytesAt(at, kImageSectionHeaderSize, "a section header"), image.FileName(), at);
+  TImageSectionHeader h;
+  r.Bytes(8, "a section name").copy(h.Name, 8);
+  r.Fields("a section header", h.VirtualSize, h.VirtualAddress, h.SizeOfRawData, h.PointerToRawData,
+           h.PointerToRelocations, h.PointerToLinenumbers, h.NumberOfRelocations, h.NumberOfLinenumbers,
+           h.Characteristics);
+  return h;
+}
+
 unsigned TPeResourceTree::Count(uint32_t dir) const {
   const uint64_t at = root_ + dir;
   return unsigned(image_->U16At(at + 12, "a resource directory")) + image_->U16At(at + 14, "a resource directory");

@@ -1,7 +1,8 @@
-// The resource tree of a PE image: directories of 8-byte entries (named
-// ones first, then ids), each leading to a subdirectory or to a data entry.
-// Offsets of directories, entries and names are relative to the root
-// directory; every read is bounds-checked (EByteReadError).
+// Tables of a PE image: section headers, and the resource tree, directories
+// of 8-byte entries (named ones first, then ids), each leading to a
+// subdirectory or to a data entry. Offsets of directories, entries and names
+// are relative to the root directory; every read is bounds-checked
+// (EByteReadError).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,24 @@
 #include "platform/ByteReader.h"
 
 namespace vesper {
+
+// A section header as stored (40 bytes).
+struct TImageSectionHeader {
+  char Name[8];
+  uint32_t VirtualSize;
+  uint32_t VirtualAddress;
+  uint32_t SizeOfRawData;
+  uint32_t PointerToRawData;
+  uint32_t PointerToRelocations;
+  uint32_t PointerToLinenumbers;
+  uint16_t NumberOfRelocations;
+  uint16_t NumberOfLinenumbers;
+  uint32_t Characteristics;
+};
+inline constexpr uint64_t kImageSectionHeaderSize = 40;
+
+// The section header at `at` in `image`.
+TImageSectionHeader ReadSectionHeader(const TByteReader& image, uint64_t at);
 
 struct TPeResEntry {
   uint32_t Name = 0;    // an id, or (high bit set) the offset of a counted UTF-16 name

@@ -28,14 +28,13 @@ uint64_t Align4(uint64_t v) { return (v + 3) & ~uint64_t(3); }
 
 bool PeRvaToOffset(const TByteReader& b, uint64_t sections, unsigned count, uint32_t rva, uint64_t& off) {
   for (unsigned i = 0; i < count; ++i) {
-    uint64_t s = sections + uint64_t(i) * 40;
-    if (!b.Has(s, 40)) return false;
-    uint32_t vsize = b.U32At(s + 8, "a section header"), va = b.U32At(s + 12, "a section header");
-    uint32_t rawSize = b.U32At(s + 16, "a section header"), raw = b.U32At(s + 20, "a section header");
-    uint32_t size = vsize ? vsize : rawSize;
-    if (rva >= va && rva - va < size) {
-      off = uint64_t(raw) + (rva - va);
-      return rva - va < rawSize;
+    uint64_t at = sections + uint64_t(i) * kImageSectionHeaderSize;
+    if (!b.Has(at, kImageSectionHeaderSize)) return false;
+    const TImageSectionHeader s = ReadSectionHeader(b, at);
+    uint32_t size = s.VirtualSize ? s.VirtualSize : s.SizeOfRawData;
+    if (rva >= s.VirtualAddress && rva - s.VirtualAddress < size) {
+      off = uint64_t(s.PointerToRawData) + (rva - s.VirtualAddress);
+      return rva - s.VirtualAddress < s.SizeOfRawData;
     }
   }
   return false;
@@ -185,14 +184,19 @@ bool VerQueryValue(std::string_view data, std::string_view subBlock, std::string
   return true;
 }
 
+TVSFixedFileInfo DecodeFixedFileInfo(std::string_view value) {
+  TByteReader r(value);
+  TVSFixedFileInfo f;
+  r.Fields("the fixed file information", f.dwSignature, f.dwStrucVersion, f.dwFileVersionMS, f.dwFileVersionLS,
+           f.dwProductVersionMS, f.dwProductVersionLS, f.dwFileFlagsMask, f.dwFileFlags, f.dwFileOS, f.dwFileType,
+           f.dwFileSubtype, f.dwFileDateMS, f.dwFileDateLS);
+  return f;
+}
+
 bool VerQueryFixed(std::string_view data, TVSFixedFileInfo& fixed) {
   std::string_view v;
-  if (!VerQueryValue(data, "\\", v) || v.size() < sizeof(TVSFixedFileInfo)) return false;
-  TByteReader b(v);
-  uint32_t fields[13];
-  static_assert(sizeof fields == sizeof(TVSFixedFileInfo));
-  for (int i = 0; i < 13; ++i) fields[i] = b.U32("the fixed file information");
-  std::memcpy(&fixed, fields, sizeof fields);
+  if (!VerQueryValue(data, "\\", v) || v.size() < kFixedFileInfoSize) return false;
+  fixed = DecodeFixedFileInfo(v);
   return fixed.dwSignature == 0xFEEF04BD;
 }
 

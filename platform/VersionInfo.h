@@ -19,6 +19,10 @@ struct TVSFixedFileInfo {
   uint32_t dwFileDateMS = 0, dwFileDateLS = 0;
 };
 
+inline constexpr size_t kFixedFileInfoSize = 52;
+// The fixed block from its stored bytes (at least kFixedFileInfoSize).
+TVSFixedFileInfo DecodeFixedFileInfo(std::string_view value);
+
 // The raw version resource of `fileName`; false when the file has none or
 // cannot be read. Every offset in the file is checked before use.
 bool GetFileVersionInfo(const std::string& fileName, std::string& data);

@@ -29,6 +29,14 @@ TEST(ByteReader, ReadsLittleEndianAtTheCursorAndAtOffsets) {
   EXPECT_EQ(r.U16("b"), 0x0302);
   EXPECT_EQ(r.U32("c"), 0x07060504u);
   EXPECT_EQ(r.Position(), 7u);
+  uint8_t b8;
+  uint16_t b16;
+  EXPECT_THROW(r.Fields("a record", b8, b16, b16, b16), EByteReadError);  // 7 bytes of 5: none read
+  EXPECT_EQ(r.Position(), 7u);
+  r.Fields("a record", b8, b16);
+  EXPECT_EQ(b8, 0x08);
+  EXPECT_EQ(b16, 0x0A09);
+  r.Seek(7, "a record");
   EXPECT_EQ(r.Bytes(3, "d"), "\x08\x09\x0A");
   r.Align(8);
   EXPECT_EQ(r.Position(), 12u);  // clipped to the end

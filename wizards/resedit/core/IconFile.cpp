@@ -20,14 +20,8 @@ TIconFile ReadChecked(const std::string& bytes, const std::string& path) {
   r.BytesAt(6, uint64_t(f.Count) * 16, "the image directory");
   for (size_t i = 0; i < f.Count; ++i) {
     TIconDirEntry e;
-    e.Width = r.U8("a directory entry");
-    e.Height = r.U8("a directory entry");
-    e.ColorCount = r.U8("a directory entry");
-    e.Reserved = r.U8("a directory entry");
-    e.Planes = r.U16("a directory entry");
-    e.BitCount = r.U16("a directory entry");
-    e.BytesInRes = r.U32("a directory entry");
-    e.ImageOffset = r.U32("a directory entry");
+    r.Fields("a directory entry", e.Width, e.Height, e.ColorCount, e.Reserved, e.Planes, e.BitCount,
+             e.BytesInRes, e.ImageOffset);
     e.Image = r.BytesAt(e.ImageOffset, e.BytesInRes, "image " + std::to_string(i + 1));
     f.Entries.push_back(std::move(e));
   }

@@ -79,10 +79,9 @@ std::string TExe32Image::CString(uint64_t offset, std::string_view what) const {
 std::optional<TImageSectionHeader> TExe32Image::FindSection(std::string_view name) const {
   name = name.substr(0, 8);
   for (unsigned i = 0; i < sectionCount_; ++i) {
-    uint64_t at = sectionTable_ + uint64_t(i) * sizeof(TImageSectionHeader);
-    if (!Contains(at, sizeof(TImageSectionHeader))) return std::nullopt;
-    TImageSectionHeader section;
-    std::memcpy(&section, reader_.Data().data() + at, sizeof section);
+    uint64_t at = sectionTable_ + uint64_t(i) * kImageSectionHeaderSize;
+    if (!Contains(at, kImageSectionHeaderSize)) return std::nullopt;
+    TImageSectionHeader section = ReadSectionHeader(reader_, at);
     std::string_view stored(section.Name, strnlen(section.Name, 8));
     if (SameText(stored, name)) return section;
   }

@@ -25,20 +25,6 @@ VESPER_EXCEPTION(EExe32Image, Exception)
 
 class TExe32Image;
 
-// A section header as stored (40 bytes).
-struct TImageSectionHeader {
-  char Name[8];
-  uint32_t VirtualSize;
-  uint32_t VirtualAddress;
-  uint32_t SizeOfRawData;
-  uint32_t PointerToRawData;
-  uint32_t PointerToRelocations;
-  uint32_t PointerToLinenumbers;
-  uint16_t NumberOfRelocations;
-  uint16_t NumberOfLinenumbers;
-  uint32_t Characteristics;
-};
-
 class TResource32List;
 
 // One 8-byte entry of a resource directory.

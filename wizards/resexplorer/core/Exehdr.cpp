@@ -42,20 +42,13 @@ int ReadTypes(TStream& s, TExeHeaders& h) {
     type.TypeId = e.U16("a type id");
     if (type.TypeId == 0) return ehOk;
     if (!ReadExact(s, entry.data() + 2, 6)) return ehReadFailed;
-    type.Count = e.U16("a type's count");
-    type.Reserved = e.U32("a type");
+    e.Fields("a type", type.Count, type.Reserved);
     std::vector<uint8_t> raw(size_t(type.Count) * 12);
     if (!raw.empty() && !ReadExact(s, raw.data(), raw.size())) return ehReadFailed;
     TByteReader names = Bytes(raw.data(), raw.size());
     type.Resources.resize(type.Count);
-    for (TNameInfo& r : type.Resources) {
-      r.Offset = names.U16("a resource entry");
-      r.Length = names.U16("a resource entry");
-      r.Flags = names.U16("a resource entry");
-      r.Id = names.U16("a resource entry");
-      r.Handle = names.U16("a resource entry");
-      r.Usage = names.U16("a resource entry");
-    }
+    for (TNameInfo& r : type.Resources)
+      names.Fields("a resource entry", r.Offset, r.Length, r.Flags, r.Id, r.Handle, r.Usage);
     h.Types.push_back(std::move(type));
   }
 }

@@ -203,16 +203,16 @@ std::pair<uint16_t, uint16_t> ChooseTranslation(std::optional<std::string_view> 
 std::vector<TVersionRow> VersionRows(const TExeImage& image, const TResourceItem& item) {
   TVersionData data = image.IsResFile() ? TVersionData(item.Data(), item.IsUnicode) : FileVersionData(image, item);
   std::vector<TVersionRow> rows;
-  TFixedFileInfo fixed{};
+  TVSFixedFileInfo fixed{};
   std::optional<std::string_view> root = data.QueryValue("\\");
-  bool hasFixed = root && root->size() >= sizeof fixed;
-  if (hasFixed) std::memcpy(&fixed, root->data(), sizeof fixed);
+  bool hasFixed = root && root->size() >= kFixedFileInfoSize;
+  if (hasFixed) fixed = DecodeFixedFileInfo(*root);
   auto fixedRow = [&](const char* title, std::string value) { rows.push_back({title, hasFixed ? value : ""}); };
-  fixedRow("File Version", VersionText(fixed.FileVersionMS, fixed.FileVersionLS));
-  fixedRow("Product Version", VersionText(fixed.ProductVersionMS, fixed.ProductVersionLS));
-  fixedRow("File OS", LookupVersionTable(TVersionTable::OperatingSystems, fixed.FileOS));
-  fixedRow("File Type", LookupVersionTable(TVersionTable::FileTypes, fixed.FileType));
-  uint32_t date = item.IsUnicode ? fixed.FileDateMS : fixed.FileDateLS;
+  fixedRow("File Version", VersionText(fixed.dwFileVersionMS, fixed.dwFileVersionLS));
+  fixedRow("Product Version", VersionText(fixed.dwProductVersionMS, fixed.dwProductVersionLS));
+  fixedRow("File OS", LookupVersionTable(TVersionTable::OperatingSystems, fixed.dwFileOS));
+  fixedRow("File Type", LookupVersionTable(TVersionTable::FileTypes, fixed.dwFileType));
+  uint32_t date = item.IsUnicode ? fixed.dwFileDateMS : fixed.dwFileDateLS;
   fixedRow("File Date", date ? FileDateText(date) : "");
   auto [language, charSet] = ChooseTranslation(data.QueryValue("\\VarFileInfo\\Translation"));
   std::string languageName = LookupVersionTable(TVersionTable::Languages, language);

@@ -41,12 +41,6 @@ class TVersionData {
   bool unicode_;
 };
 
-// The fixed file information block.
-struct TFixedFileInfo {
-  uint32_t Signature, StrucVersion, FileVersionMS, FileVersionLS, ProductVersionMS, ProductVersionLS,
-      FileFlagsMask, FileFlags, FileOS, FileType, FileSubtype, FileDateMS, FileDateLS;
-};
-
 struct TVersionRow {
   std::string Title;
   std::string Value;
