@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "platform/ByteReader.h"
+
 namespace vesper {
 
 namespace {
@@ -287,8 +289,8 @@ RegValueData RegStringData(std::string_view text) {
 }
 
 RegValueData RegDwordData(uint32_t value) {
-  RegValueData d{REG_DWORD, std::string(4, '\0')};
-  for (int i = 0; i < 4; ++i) d.bytes[size_t(i)] = char(value >> (8 * i));
+  RegValueData d{REG_DWORD, {}};
+  AppendLE(d.bytes, value);
   return d;
 }
 

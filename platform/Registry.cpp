@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ByteReader.h"
 #include "platform/Exception.h"
 #include "platform/RegHive.h"
 #include "platform/StrUtils.h"
@@ -230,9 +231,9 @@ void TRegistry::WriteExpandString(const std::string& name, const std::string& va
 int32_t TRegistry::ReadInteger(const std::string& name) {
   const RegValueData& d = GetData(name, sizeof(int32_t));
   if (d.type != REG_DWORD) ReadError(name);
-  uint32_t v = 0;
-  for (size_t i = 0; i < d.bytes.size(); ++i) v |= uint32_t(static_cast<unsigned char>(d.bytes[i])) << (8 * i);
-  return int32_t(v);
+  std::string bytes = d.bytes;  // at most 4: shorter data are zero-extended
+  bytes.resize(sizeof(uint32_t), '\0');
+  return int32_t(LoadLE<uint32_t>(bytes.data()));
 }
 
 void TRegistry::WriteInteger(const std::string& name, int32_t value) { PutData(name, RegDwordData(uint32_t(value))); }
