@@ -34,11 +34,6 @@ QString RawText(const QTextDocument& doc) {
   return text;
 }
 
-QString Decode(const std::string& bytes, bool utf8) {
-  return utf8 ? QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()))
-              : ToQString(bytes);
-}
-
 QTextDocument::FindFlags FlagsOf(TSearchOptions options) {
   QTextDocument::FindFlags flags;
   if (options & soBackward) flags |= QTextDocument::FindBackward;
@@ -112,47 +107,29 @@ TTextFileEditor::~TTextFileEditor() = default;
 void TTextFileEditor::NewFile(const std::string& name) {
   SetText("");
   fileName_ = name;
-  lineEnd_ = "\n";
-  utf8_ = false;
+  file_.Clear();
   SetModified(false);
 }
 
 void TTextFileEditor::Open(const std::string& path) {
-  std::string bytes = ReadFileBytes(path);
-  const bool utf8 = IsValidUtf8(bytes) && std::any_of(bytes.begin(), bytes.end(), [](char c) {
-                      return static_cast<unsigned char>(c) >= 0x80;
-                    });
-  QString text = Decode(bytes, utf8);
-  lineEnd_ = text.contains("\r\n") ? "\r\n" : "\n";
-  text.replace("\r\n", "\n");
+  TTextFile file;
+  file.Load(path);
   for (auto& m : markers_) m = QTextCursor();
   blockBegin_ = blockEnd_ = QTextCursor();
-  setPlainText(text);
+  setPlainText(QString::fromStdString(file.Text()));
   fileName_ = path;
-  utf8_ = utf8;
-  loadedText_ = RawText(*document());
-  loadedBytes_ = std::move(bytes);
+  file_ = std::move(file);
   moveCursor(QTextCursor::Start);
   SetModified(false);
   ShowStatus();
 }
 
+std::string TTextFileEditor::Utf8Text() const { return RawText(*document()).toStdString(); }
+
 void TTextFileEditor::SaveToFile(const std::string& path) {
   if (trimTrailing_) TrimTrailingBlanks();
-  QString text = RawText(*document());
-  std::string bytes;
-  if (!loadedBytes_.empty() && text == loadedText_) {
-    bytes = loadedBytes_;
-  } else {
-    QByteArray encoded = utf8_ ? text.toUtf8() : QByteArray::fromStdString(FromQString(text));
-    if (lineEnd_ == "\n") bytes = encoded.toStdString();
-    else bytes = encoded.replace("\n", QByteArray::fromStdString(lineEnd_)).toStdString();
-  }
-  if (createBackup_ && FileExists(path)) SaveFileAtomic(ChangeFileExt(path, ".bak"), ReadFileBytes(path));
-  SaveFileAtomic(path, bytes);
+  file_.Save(path, Utf8Text(), createBackup_);
   fileName_ = path;
-  loadedText_ = text;
-  loadedBytes_ = std::move(bytes);
   SetModified(false);
   ShowStatus();
 }
@@ -161,10 +138,11 @@ void TTextFileEditor::SaveToFile(const std::string& path) {
 
 std::string TTextFileEditor::Text() const {
   std::string text = FromQString(RawText(*document()));
-  if (lineEnd_ == "\n") return text;
+  const std::string& lineEnd = file_.LineEnd();
+  if (lineEnd == "\n") return text;
   std::string out;
   for (char c : text) {
-    if (c == '\n') out += lineEnd_;
+    if (c == '\n') out += lineEnd;
     else out += c;
   }
   return out;
@@ -176,8 +154,6 @@ void TTextFileEditor::SetText(const std::string& text) {
   for (auto& m : markers_) m = QTextCursor();
   blockBegin_ = blockEnd_ = QTextCursor();
   setPlainText(q);
-  loadedBytes_.clear();
-  loadedText_.clear();
   ShowStatus();
 }
 
@@ -203,7 +179,7 @@ std::string TTextFileEditor::PrintableLine(int line, int maxLength) const {
 
 int64_t TTextFileEditor::TextLength() const {
   const int64_t chars = document()->characterCount() - 1;  // without the final separator
-  return chars + (lineEnd_.size() - 1) * static_cast<int64_t>(LineCount() - 1);
+  return chars + (file_.LineEnd().size() - 1) * static_cast<int64_t>(LineCount() - 1);
 }
 
 // --- caret and view ----------------------------------------------------------

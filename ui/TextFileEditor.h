@@ -4,9 +4,9 @@
 // keys of a command processor ("Default" and "WordStar" tables).
 //
 // Lines and columns are 1-based. A line is a paragraph of the file (word wrap
-// only changes how it is shown). Texts are ANSI strings; a file that is valid
-// UTF-8 with non-ASCII bytes is read and written as UTF-8, and a file whose
-// text is unchanged is written back byte for byte.
+// only changes how it is shown). Texts are ANSI strings; the file itself is
+// read and written through TTextFile (its encoding and line end kept, an
+// unchanged text written back byte for byte).
 #pragma once
 
 #include <QTextCursor>
@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/TextFile.h"
 #include "ui/SearchOptions.h"
 
 namespace vesper {
@@ -37,12 +38,17 @@ class TTextFileEditor : public QTextEdit {
   void SetFileName(const std::string& name) { fileName_ = name; }
   // Raises EFOpenError when the file cannot be read.
   void Open(const std::string& path);
-  // Writes atomically (a backup first when enabled and the file exists);
-  // raises Exception on failure. Takes `path` as file name and clears the
-  // modified flag.
+  // Writes atomically through a symbolic link (a backup "<name>.bak" first
+  // when enabled and the file exists); raises Exception on failure. Takes
+  // `path` as file name and clears the modified flag.
   void SaveToFile(const std::string& path);
   void Save() { SaveToFile(fileName_); }
-  bool Utf8() const { return utf8_; }
+  bool Utf8() const { return file_.Encoding() == TTextEncoding::teUtf8; }
+  // The file as read or saved last: encoding, line end, stamp on disk.
+  const TTextFile& File() const { return file_; }
+  TTextFile& File() { return file_; }
+  // The text as the file keeps it (UTF-8, lines ended by "\n").
+  std::string Utf8Text() const;
 
   // Text.
   std::string Text() const;
@@ -146,10 +152,7 @@ class TTextFileEditor : public QTextEdit {
   double CharWidth() const;
 
   std::string fileName_;
-  std::string loadedBytes_;  // the file as read, while its text is unchanged
-  QString loadedText_;
-  std::string lineEnd_ = "\n";
-  bool utf8_ = false;
+  TTextFile file_;
   bool wordWrap_ = false;
   int wrapColumn_ = 80;
   TTabType tabType_ = TTabType::Real;

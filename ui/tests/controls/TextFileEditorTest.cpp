@@ -172,7 +172,7 @@ TEST_F(TextFileEditorTest, OpenSaveKeepsBytesAndEncoding) {
   editor->Save();
   EXPECT_FALSE(editor->Modified());
   EXPECT_EQ(test::ReadFile(crlf), "one \r\ntwo\xa0\r\nxno end");
-  EXPECT_EQ(test::ReadFile(dir + "/crlf.bak"), raw);
+  EXPECT_EQ(test::ReadFile(dir + "/crlf.txt.bak"), raw);  // the whole name
 
   const std::string utf = dir + "/utf8.txt";
   test::WriteFile(utf, "caf\xc3\xa9\n");
