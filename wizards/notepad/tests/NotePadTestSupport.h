@@ -1,0 +1,63 @@
+// Shared set-up of the notepad's window and module tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QTextCursor>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/Registry.h"
+#include "shared/aux/VesTovcrule.h"
+#include "tests/support/TestSupport.h"
+#include "ui/Application.h"
+#include "ui/QtText.h"
+#include "wizards/notepad/EditForm.h"
+
+namespace vesper::notepad::test {
+
+using namespace vesper::test;
+
+inline QAction* Action(QWidget& window, const char* name) {
+  QAction* action = window.findChild<QAction*>(name);
+  EXPECT_TRUE(action) << name;
+  return action;
+}
+
+// Types `text` at a line and column of the editor, as the user would.
+inline void TypeAt(TVesRulerTextFileEditor& editor, int line, int column, const std::string& utf8) {
+  editor.SetCaret(line, column);
+  editor.insertPlainText(QString::fromStdString(utf8));
+}
+
+inline TFindEvent Press(std::string find, TFindOptions options, std::string replace = "") {
+  TFindEvent event;
+  event.findText = std::move(find);
+  event.replaceText = std::move(replace);
+  event.options = options;
+  return event;
+}
+
+// Each test starts from the default settings and an empty recent-files list.
+class NotePadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureApplication();
+    TRegistry reg;
+    reg.DeleteKey("\\Software\\Vesper\\NotePad");
+    reg.DeleteKey("\\Software\\Ark\\Vesper\\NotePad");
+    unsetenv("VESPER_PRINTER");
+    dir_ = MakeTempSubdir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+  }
+  // A file of the test's folder with `bytes`; returns its path.
+  std::string File(const std::string& name, const std::string& bytes) {
+    std::string path = dir_ + "/" + name;
+    WriteFile(path, bytes);
+    return path;
+  }
+  std::string dir_;
+};
+
+}  // namespace vesper::notepad::test

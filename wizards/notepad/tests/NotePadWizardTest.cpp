@@ -1,0 +1,117 @@
+// The module as the host and `vesper run` use it: registered with
+// `vesper regsvr`, created through COM in this process.
+#include <QApplication>
+
+#include "NotePadTestSupport.h"
+#include "host/VesperComIntf.h"
+#include "platform/Com.h"
+#include "platform/Files.h"
+#include "platform/StringList.h"
+#include "ui/ScriptedDialogs.h"
+
+namespace vesper::notepad::test {
+namespace {
+
+const char* const kClsid = "{5E6F774C-C7D1-11D0-A95C-0060973CF3D5}";
+
+class NotePadWizardTest : public NotePadTest {
+ protected:
+  static void SetUpTestSuite() {
+    RunResult r = vesper::test::Run({BinPath("vesper"), "regsvr", VESPER_WIZARD_MODULE});
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+  }
+  template <class T>
+  ComPtr<T> Create() {
+    ComPtr<T> object;
+    EXPECT_EQ(CoCreateInstance(StringToGUID(kClsid), object), S_OK);
+    return object;
+  }
+  static std::vector<TEditForm*> Windows() {
+    std::vector<TEditForm*> found;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* form = dynamic_cast<TEditForm*>(w); form && form->isVisible()) found.push_back(form);
+    return found;
+  }
+};
+
+TEST_F(NotePadWizardTest, RegisteredWithItsIdentity) {
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKeyReadOnly("\\Software\\Vesper\\COMWizards"));
+  EXPECT_EQ(reg.ReadString(kClsid), ExpandFileName(VESPER_WIZARD_MODULE));
+  ComPtr<IVesperWizard> wizard = Create<IVesperWizard>();
+  ASSERT_TRUE(wizard.Get());
+  unsigned char name[256], desc[256], author[256], parent[256], menu[256], shortcut[256];
+  TWizardType type = TWizardType(0);
+  wizard->GetWizardInfo(name, 255, desc, 255, author, 255, parent, 255, menu, 255, shortcut, 255, &type);
+  EXPECT_EQ(GetShortString(name), "Vesper.NotePad");
+  EXPECT_EQ(GetShortString(desc), "Vesper NotePad");
+  EXPECT_EQ(GetShortString(parent), "Vesper Wizards");
+  EXPECT_EQ(GetShortString(menu), "&NotePad");
+  EXPECT_EQ(GetShortString(shortcut), "Ctrl+Alt+N");
+}
+
+TEST_F(NotePadWizardTest, RunStringsOpensTheFilesInAModalWindow) {
+  const std::string a = File("a.pas", "unit a;\n"), b = File("b.txt", "b\n");
+  ComPtr<IVesperRunStrings> runner = Create<IVesperRunStrings>();
+  ASSERT_TRUE(runner.Get());
+  TScriptedDialogs dialogs;
+  std::vector<std::string> captions;
+  std::string help;
+  dialogs.ExpectModal([&](QWidget& window) {
+    auto& form = static_cast<TEditForm&>(window);
+    for (int i = 0; i < 20 && form.PageCount() < 2; ++i) ProcessMessages();
+    for (int i = 0; i < form.PageCount(); ++i) captions.push_back(form.SheetCaption(i));
+    help = form.HelpFile();
+    return mrOk;
+  });
+  TStringList strings;
+  strings.Add(a);
+  strings.Add(dir_ + "/missing.txt");
+  strings.Add(b);
+  runner->RunStrings(&strings, 0);
+  dialogs.Verify();
+  EXPECT_EQ(captions, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(ExtractFileName(help), "vesnotes.html");
+  EXPECT_TRUE(FileExists(help)) << help;
+}
+
+// Execute shows one window and reuses it; unloading asks for unsaved pages
+// and Cancel keeps the wizard unless the unload is forced.
+TEST_F(NotePadWizardTest, ExecuteReusesTheWindowAndUnloadAsksFirst) {
+  const std::string path = File("edit.txt", "text\n");
+  ComPtr<IVesperWizard> wizard = Create<IVesperWizard>();
+  wizard->Initialize(TInitReason::irExecuting, nullptr, TIDEType::ideTestBed, 3, nullptr);
+  wizard->Execute();
+  wizard->Execute();
+  ASSERT_EQ(Windows().size(), 1u);
+  TEditForm& form = *Windows()[0];
+  form.OpenFile(path);
+  TypeAt(*form.Editor(), 1, 1, "more ");
+  TScriptedDialogs dialogs;
+  dialogs.ExpectMessage(mrCancel).Text("edit has changed, save ?");
+  bool canUnload = true;
+  wizard->AboutToUnload(TUnloadingReason::urRemovingFromIDE, false, &canUnload);
+  EXPECT_FALSE(canUnload);
+  ASSERT_EQ(Windows().size(), 1u);
+  EXPECT_TRUE(Windows()[0]->Editor()->Modified());
+  dialogs.ExpectMessage(mrCancel).Text("edit has changed, save ?");
+  wizard->AboutToUnload(TUnloadingReason::urDeactivating, true, &canUnload);  // forced
+  EXPECT_TRUE(canUnload);
+  ProcessMessages();
+  EXPECT_TRUE(Windows().empty());
+  EXPECT_EQ(ReadFile(path), "text\n");
+  // Yes saves before the unload.
+  wizard->Execute();
+  ASSERT_EQ(Windows().size(), 1u);
+  Windows()[0]->OpenFile(path);
+  TypeAt(*Windows()[0]->Editor(), 1, 1, "saved ");
+  dialogs.ExpectMessage(mrYes).Text("edit has changed, save ?");
+  wizard->AboutToUnload(TUnloadingReason::urRemovingFromIDE, false, &canUnload);
+  dialogs.Verify();
+  EXPECT_TRUE(canUnload);
+  EXPECT_EQ(ReadFile(path), "saved text\n");
+  EXPECT_TRUE(Windows().empty());
+}
+
+}  // namespace
+}  // namespace vesper::notepad::test
