@@ -1,0 +1,81 @@
+// The notepad window on a large file, one measurement per process:
+//   bench_notepad open FILE     open the file in a page and paint the window
+//   bench_notepad scroll FILE   then page down 300 times, jump to the end and
+//                               back, and type a character at the end
+// Prints "<what> ms=<elapsed> peak_kb=<max resident>"; for scrolling also
+// the slowest single step ("max_step_ms").
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/Registry.h"
+#include "shared/aux/VesTovcrule.h"
+#include "ui/Application.h"
+#include "wizards/notepad/EditForm.h"
+
+using namespace vesper;
+
+namespace {
+
+long PeakKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+void Key(QWidget& target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers);
+  QApplication::sendEvent(&target, &press);
+  target.repaint();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: bench_notepad open|scroll FILE\n");
+    return 2;
+  }
+  QApplication app(argc, argv);
+  QElapsedTimer timer;
+  timer.start();
+  notepad::TEditForm window;
+  window.resize(1000, 700);
+  window.show();
+  window.OpenFile(argv[2], false);
+  window.repaint();
+  ProcessMessages();
+  std::printf("open ms=%lld peak_kb=%ld lines=%d\n", static_cast<long long>(timer.elapsed()), PeakKb(),
+              window.Editor()->LineCount());
+  if (std::strcmp(argv[1], "scroll") != 0) return 0;
+  TVesRulerTextFileEditor& editor = *window.Editor();
+  editor.setFocus();
+  qint64 slowest = 0;
+  auto step = [&](auto action) {
+    QElapsedTimer t;
+    t.start();
+    action();
+    ProcessMessages();
+    slowest = std::max(slowest, t.elapsed());
+  };
+  timer.restart();
+  for (int i = 0; i < 300; ++i) step([&] { Key(editor, Qt::Key_PageDown); });
+  step([&] { Key(editor, Qt::Key_End, Qt::ControlModifier); });
+  step([&] { Key(editor, Qt::Key_Home, Qt::ControlModifier); });
+  step([&] { Key(editor, Qt::Key_End, Qt::ControlModifier); });
+  step([&] {
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+    QApplication::sendEvent(&editor, &typed);
+    editor.repaint();
+  });
+  std::printf("scroll ms=%lld max_step_ms=%lld peak_kb=%ld top_line=%d\n", static_cast<long long>(timer.elapsed()),
+              static_cast<long long>(slowest), PeakKb(), editor.TopLine());
+  return 0;
+}
