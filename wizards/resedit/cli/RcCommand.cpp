@@ -344,6 +344,8 @@ void SetSetting(TResources& res, const std::string& item) {
   if (!info) throw EConvertError("unknown setting '" + key + "'");
   TResSettings s = res.Settings;
   SetSettingText(s, *info, value);
+  for (const std::string* name : {&s.ConstFileName, &s.ZeruzConstFile})
+    if (TResCheck c = CheckConstFileName(*name); !c) throw EConvertError(c.Message);
   res.ApplySettings(s);
 }
 

@@ -1,5 +1,8 @@
 #include "wizards/resedit/core/ResConsts.h"
 
+#include <algorithm>
+#include <set>
+
 #include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/StrUtils.h"
@@ -15,6 +18,34 @@ const char* kKindWords[] = {"RCDATA", "WAVE", "AVI", "Delphi Form"};
 
 // A Pascal brace comment ends at the first "}": keep the text from ending it.
 std::string PascalCommentText(std::string_view text) { return StringReplace(text, "}", ")", true); }
+
+bool IsIdentifierByte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The identifiers after a code list's prefix, one per item: every byte that
+// cannot stand in a Pascal or C++ identifier becomes "_", so a valid name
+// stays as it is. A name that had to change, or that repeats one met before
+// (ignoring case for Pascal), gets "_2", "_3"... until it is unique; valid
+// names are served first.
+std::vector<std::string> CodeIdentifiers(const TNameValueList& list, bool ignoreCase) {
+  std::vector<std::string> names(list.size());
+  std::vector<bool> done(list.size(), false);
+  std::set<std::string> used;
+  auto take = [&](const std::string& name) { return used.insert(ignoreCase ? UpperCase(name) : name).second; };
+  for (size_t i = 0; i < list.size(); ++i) {
+    const std::string& name = list[i].Name;
+    if (std::all_of(name.begin(), name.end(), IsIdentifierByte) && take(name)) names[i] = name, done[i] = true;
+  }
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (done[i]) continue;
+    std::string base = list[i].Name;
+    std::replace_if(base.begin(), base.end(), [](char c) { return !IsIdentifierByte(c); }, '_');
+    names[i] = base;
+    for (int n = 2; !take(names[i]); ++n) names[i] = base + "_" + std::to_string(n);
+  }
+  return names;
+}
 
 template <class List>
 size_t LongestName(const List& list) {
@@ -119,10 +150,11 @@ class TConstsBuilder {
   void CodeList(const char* title, const char* prefix, const TNameValueList& list) {
     if (list.empty()) return;
     Add({cpp_ ? Format("// %s Codes", {title}) : Format("{ %s Codes }", {title}), ""});
-    for (auto& item : list) {
-      std::string name = StringReplace(StringReplace(item.Name, ".", "_", true), " ", "_", true);
-      Add({cpp_ ? Format("#define %s%s System::Integer(%d)", {prefix, name, item.Value})
-                : Format("Const %s%s = $%x;", {prefix, name, item.Value})});
+    std::vector<std::string> names = CodeIdentifiers(list, !cpp_);
+    for (size_t i = 0; i < list.size(); ++i) {
+      uint32_t value = list[i].Value;
+      Add({cpp_ ? Format("#define %s%s System::Integer(%d)", {prefix, names[i], value})
+                : Format("Const %s%s = $%x;", {prefix, names[i], value})});
     }
     End();
   }

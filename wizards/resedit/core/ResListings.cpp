@@ -22,6 +22,21 @@ bool SameHeading(const THistoryEntry& a, const THistoryEntry& b) {
          DateTimeToStr(a.Date) == DateTimeToStr(b.Date);
 }
 
+// A text as it may stand in the page.
+std::string Html(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
 std::vector<std::string> SplitCrLf(const std::string& text) {
   std::vector<std::string> lines;
   size_t start = 0;
@@ -59,7 +74,7 @@ std::string HistoryHtmlName(const TResources& res) { return ChangeFileExt(res.Fi
 
 TTextLines HistoryHtmlLines(const TResources& res) {
   if (res.History.Empty()) return {};
-  const std::string& title = res.Version.ProductName;
+  const std::string title = Html(res.Version.ProductName);
   TTextLines out = {"<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\">",
                     "<html>",
                     "<head>",
@@ -76,9 +91,10 @@ TTextLines HistoryHtmlLines(const TResources& res) {
                     "</tr>"};
   for (auto& e : res.History.Items()) {
     out.push_back("<tr>");
-    out.push_back("<td width=\"15%\">" + VersionOf(e->FileVersion) + " - " + VersionOf(e->ProductVersion) + "</td>");
-    out.push_back("<td width=\"20%\">" + FormatDateTime("dd mmm yyyy", e->Date) + "</td>");
-    out.push_back("<td>" + e->Comments + "</td>");
+    out.push_back("<td width=\"15%\">" + Html(VersionOf(e->FileVersion) + " - " + VersionOf(e->ProductVersion)) +
+                  "</td>");
+    out.push_back("<td width=\"20%\">" + Html(FormatDateTime("dd mmm yyyy", e->Date)) + "</td>");
+    out.push_back("<td>" + Html(e->Comments) + "</td>");
     out.push_back("</tr>");
   }
   out.insert(out.end(), {"</table>", "</body>", "</html>"});

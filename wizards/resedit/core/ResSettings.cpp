@@ -1,6 +1,8 @@
 #include "wizards/resedit/core/ResSettings.h"
 
 #include "platform/Exception.h"
+#include "platform/Format.h"
+#include "platform/Registry.h"
 #include "platform/StrUtils.h"
 
 namespace vesper::resedit {
@@ -88,6 +90,51 @@ void SetSettingText(TResSettings& s, const TSettingInfo& info, std::string_view 
     s.**m = ParseBool(text);
   else
     s.*std::get<int32_t S::*>(info.Member) = StrToInt(text);
+}
+
+TResCheck CheckConstFileName(std::string_view name) {
+  if (name.empty()) return TResCheck::Refuse("Const file name may not be blank");
+  if (name.find_first_of(std::string_view("*/?\\\0", 5)) != std::string_view::npos || name == "." || name == "..")
+    return TResCheck::Refuse("Const file name contains invalid characters");
+  return {};
+}
+
+void CheckStoredSettings(TResSettings& s, const std::string& source, const TResUserIO& io) {
+  const std::pair<std::string TResSettings::*, const char*> names[] = {
+      {&TResSettings::ConstFileName, kDefaultConstFileName},
+      {&TResSettings::ZeruzConstFile, kDefaultCppConstFileName}};
+  for (auto [member, fallback] : names) {
+    if (CheckConstFileName(s.*member)) continue;
+    io.Show({mtWarning, "",
+             Format("The constants file name \"%s\" in %s is not a plain file name: %s is used instead",
+                    {s.*member, source, fallback}),
+             mbOK, mrNone});
+    s.*member = fallback;
+  }
+}
+
+namespace {
+const char kSettingsKey[] = "Software\\Vesper";
+const char kSettingsSection[] = "ReDefaults";
+}  // namespace
+
+TResSettings ReadRegistrySettings(const TResUserIO& io) {
+  TResSettings s;
+  TRegIniFile ini(kSettingsKey);
+  for (auto& info : ResSettingInfos()) {
+    try {
+      SetSettingText(s, info, ini.ReadString(kSettingsSection, info.Key, SettingText(s, info)));
+    } catch (const EConvertError&) {
+    }
+  }
+  CheckStoredSettings(s, std::string("\\") + kSettingsKey + "\\" + kSettingsSection, io);
+  return s;
+}
+
+void WriteRegistrySettings(const TResSettings& s) {
+  TRegIniFile ini(kSettingsKey);
+  for (auto& info : ResSettingInfos())
+    if (!SameText(info.Key, "CompMenu")) ini.WriteString(kSettingsSection, info.Key, SettingText(s, info));
 }
 
 }  // namespace vesper::resedit

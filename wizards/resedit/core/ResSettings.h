@@ -8,7 +8,12 @@
 #include <variant>
 #include <vector>
 
+#include "wizards/resedit/core/ResNotices.h"
+
 namespace vesper::resedit {
+
+inline constexpr const char* kDefaultConstFileName = "RES__IDS.PAS";
+inline constexpr const char* kDefaultCppConstFileName = "res__ids.h";
 
 struct TResSettings {
   int32_t StartPage = 1;
@@ -17,8 +22,8 @@ struct TResSettings {
   std::string DefaultLanguageName = "US English";
   int32_t CharSet = 1252;
   bool DefaultsInVrf = false;
-  std::string ConstFileName = "RES__IDS.PAS";
-  std::string ZeruzConstFile = "res__ids.h";
+  std::string ConstFileName = kDefaultConstFileName;
+  std::string ZeruzConstFile = kDefaultCppConstFileName;
   bool Toolbar = true;
   bool Hints = true;
   std::string CompName = "Arkwell Industries.";
@@ -72,5 +77,21 @@ const TSettingInfo* FindSettingByKey(std::string_view key);  // ignoring case
 std::string SettingText(const TResSettings& s, const TSettingInfo& info);
 // Booleans take 1/0, true/false, yes/no, on/off; raises EConvertError.
 void SetSettingText(TResSettings& s, const TSettingInfo& info, std::string_view text);
+
+// A constants file name is a plain file name in the project's folder:
+// refused when blank ("Const file name may not be blank") or when it holds
+// "*", "/", "?", "\", a zero byte or is "." or ".." ("Const file name
+// contains invalid characters").
+TResCheck CheckConstFileName(std::string_view name);
+// Settings read from a project file or the registry are outside input: each
+// constants file name that the check refuses falls back to its default, with
+// a warning that names `source`.
+void CheckStoredSettings(TResSettings& s, const std::string& source, const TResUserIO& io);
+
+// The settings kept under "\Software\Vesper", section "ReDefaults": a key
+// that is missing or cannot be read keeps its default; the result is checked
+// as stored settings. Writing stores every key but `CompMenu`.
+TResSettings ReadRegistrySettings(const TResUserIO& io);
+void WriteRegistrySettings(const TResSettings& s);
 
 }  // namespace vesper::resedit

@@ -22,7 +22,10 @@ void TResources::SetCppOutput(bool cpp) {
 }
 
 void TResources::UpdateConstFileName() {
-  constFileName_ = ExtractFilePath(fileName_) + (CppOutput ? Settings.ZeruzConstFile : Settings.ConstFileName);
+  // Whatever the settings hold, the file stays in the project's folder.
+  const std::string& name = CppOutput ? Settings.ZeruzConstFile : Settings.ConstFileName;
+  const char* fallback = CppOutput ? kDefaultCppConstFileName : kDefaultConstFileName;
+  constFileName_ = ExtractFilePath(fileName_) + (CheckConstFileName(name) ? name : fallback);
 }
 
 void TResources::ApplySettings(const TResSettings& settings) {

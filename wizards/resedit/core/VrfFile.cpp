@@ -466,6 +466,7 @@ void TVrfReader::ReadDefaults() {
         break;
     }
   }
+  CheckStoredSettings(st, res_.FileName(), io_);
   res_.TakeSettingsCopies();
 }
 

@@ -52,5 +52,37 @@ TEST(RcCompileCommand, CompilesScriptsConstsAndListsErrors) {
   EXPECT_THAT(test::ReadFile(dir + "/Lib.DPR"), HasSubstr("{$R p.R32}"));
 }
 
+// A project file that names a constants file outside its folder compiles
+// into the folder and says so; `set setting` refuses such a name.
+TEST(RcCompileCommand, ConstantsFileNeverLeavesTheProjectFolder) {
+  std::string parent = test::MakeTempSubdir("rc-escape");
+  std::string dir = parent + "/project";
+  ForceDirectories(dir);
+  std::string p = dir + "/p.vrf";
+  ASSERT_EQ(Rc({"new", p, "--defaults"}).exitCode, 0);
+  ASSERT_EQ(Rc({"add", p, "string", "1", "IDS_A", "a"}).exitCode, 0);
+  auto r = Rc({"set", p, "setting", "ConstFileName=../escaped.pas"});
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_THAT(r.err, HasSubstr("Const file name contains invalid characters"));
+
+  const std::string stored = test::ReadFile(p);
+  const std::string field = std::string("\x0c\x18\xe0\x00", 4) + "RES__IDS.PAS";
+  ASSERT_NE(stored.find(field), std::string::npos);
+  for (std::string name : {std::string("../escaped.pas"), parent + "/absolute.pas"}) {
+    std::string patched = stored;
+    patched.replace(patched.find(field), field.size(), std::string(1, char(name.size())) + "\x18\xe0" +
+                                                           std::string(1, '\0') + name);
+    test::WriteFile(p, patched);
+    std::remove((dir + "/RES__IDS.PAS").c_str());
+    r = Rc({"compile", p});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("The constants file name \"" + name + "\" in " + p +
+                                 " is not a plain file name: RES__IDS.PAS is used instead"));
+    EXPECT_TRUE(FileExists(dir + "/RES__IDS.PAS"));
+    EXPECT_FALSE(FileExists(parent + "/escaped.pas"));
+    EXPECT_FALSE(FileExists(parent + "/absolute.pas"));
+  }
+}
+
 }  // namespace
 }  // namespace vesper::resedit

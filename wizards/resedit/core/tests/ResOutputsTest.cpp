@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/Files.h"
+#include "platform/Process.h"
 #include "platform/StrUtils.h"
 #include "tests/support/TestSupport.h"
 #include "wizards/resedit/core/LibraryProject.h"
@@ -161,6 +162,51 @@ TEST(ResConsts, PascalUnitSectionsAndLongComments) {
   EXPECT_FALSE(Has(ConstsLines(p.Res), "{ Message IDs }"));
 }
 
+// Code-list names become identifiers of both languages: what cannot stand
+// in one becomes "_", valid names stay, repeats get a number. The files
+// written must compile: the unit with the Pascal compiler, the header with
+// the C++ compiler (every macro used, warnings as errors).
+TEST(ResConsts, CodeListIdentifiersCompileInBothLanguages) {
+  Project p("constsids");
+  TMessageResource& m = p.Res.Messages;
+  for (const TNameValue& language : VersionLanguageList()) m.Languages.push_back(language);
+  const TNameValueList hostile = {{"My-Fac (x)", 1}, {"My_Fac__x_", 2}, {"abc", 3},     {"ABC", 4},
+                                  {"\xFCn\xEF", 5},  {"9 lives", 6},    {"a.b c", 7}};
+  m.Facilities.insert(m.Facilities.end(), hostile.begin(), hostile.end());
+  m.Insert(m.MakeEntry(1, "IDM_A", 3, 1, "Failed"));
+
+  TTextLines pas = ConstsLines(p.Res);
+  for (const char* line : {"Const Lan_Norwegian___Bokm_l = $414;", "Const Lan_Croato_Serbian__Latin_ = $41A;",
+                           "Const Lan_US_English = $409;", "Const Fac_My_Fac__x_ = $2;", "Const Fac_My_Fac__x__2 = $1;",
+                           "Const Fac_abc = $3;", "Const Fac_ABC_2 = $4;", "Const Fac__n_ = $5;",
+                           "Const Fac_9_lives = $6;", "Const Fac_a_b_c = $7;", "Const Fac_Application = $FFF;",
+                           "Const Sev_Error = $3;"})
+    EXPECT_TRUE(Has(pas, line)) << line;
+  p.Res.SetCppOutput(true);
+  TTextLines cpp = ConstsLines(p.Res);
+  EXPECT_TRUE(Has(cpp, "#define Fac_ABC System::Integer(4)"));  // C++ tells the case apart
+  EXPECT_TRUE(Has(cpp, "#define Lan_Norwegian___Bokm_l System::Integer(1044)"));
+
+  std::string fpc = FindProgram("fpc"), cxx = FindProgram("c++");
+  if (fpc.empty() || cxx.empty()) GTEST_SKIP() << "the Pascal or the C++ compiler is not installed";
+  p.Res.SetCppOutput(false);
+  WriteConstsFile(p.Res);
+  RunResult r = test::Run({fpc, "-FU" + p.Dir, p.Res.ConstFileName()});
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+
+  p.Res.SetCppOutput(true);
+  WriteConstsFile(p.Res);
+  std::string use = "namespace System { using Word = unsigned short; using Integer = int; }\n#include \"" +
+                    p.Res.ConstFileName() + "\"\nlong long all[] = {\n";
+  for (const std::string& line : cpp)
+    if (line.rfind("#define ", 0) == 0 && line.find("System::") != std::string::npos)
+      use += "  " + line.substr(8, line.find(' ', 8) - 8) + ",\n";
+  use += "};\n";
+  WriteFile(p.Dir + "/use.cpp", use);
+  r = test::Run({cxx, "-std=c++20", "-Wall", "-Werror", "-c", p.Dir + "/use.cpp", "-o", p.Dir + "/use.o"});
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+}
+
 TEST(ResListings, StringsHistoryAndHtml) {
   Project p("listings");
   EXPECT_TRUE(StringListingLines(p.Res).empty());
@@ -182,6 +228,13 @@ TEST(ResListings, StringsHistoryAndHtml) {
   EXPECT_TRUE(Has(html, "<title>Widget</title>"));
   EXPECT_TRUE(Has(html, "<td width=\"20%\">04 Mar 2021</td>"));
   EXPECT_EQ(html.back(), "</html>");
+  // Every text put into the page is escaped.
+  p.Res.Version.ProductName = "A&B \"<i>\"";
+  p.Res.History.Append({0x01020304, 0x01000000, when, "ME", "x<y & </td>"});
+  html = HistoryHtmlLines(p.Res);
+  EXPECT_TRUE(Has(html, "<title>A&amp;B &quot;&lt;i&gt;&quot;</title>"));
+  EXPECT_TRUE(Has(html, "<p align=\"center\"><font size=\"5\"><b>A&amp;B &quot;&lt;i&gt;&quot;</b></font></p>"));
+  EXPECT_TRUE(Has(html, "<td>x&lt;y &amp; &lt;/td&gt;</td>"));
   EXPECT_EQ(HistoryHtmlName(p.Res), p.Dir + "/p.htm");
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/DateTime.h"
 #include "platform/Exception.h"
+#include "platform/Registry.h"
 #include "tests/support/TestSupport.h"
 #include "wizards/resedit/core/Resources.h"
 #include "wizards/resedit/core/VrfFile.h"
@@ -278,6 +279,56 @@ TEST(VrfFile, SettingsFieldNineteenSetsEncryptRcData) {
   EXPECT_TRUE(res.Settings.EncryptRcData);
   EXPECT_TRUE(res.DefaultsInProject);
   EXPECT_EQ(res.ConstFileName(), "/x/K.PAS");
+}
+
+// A stored constants file name is outside input: anything but a plain file
+// name falls back to the default, with a warning, and stays in the folder.
+TEST(VrfFile, StoredConstantsFileNamesThatAreNoPlainNamesFallBack) {
+  const std::string hostile[] = {"../escaped.pas", "/tmp/abs.pas", "a\\b.pas", "..", "", "x*.pas",
+                                 std::string("k\0/../y", 8)};
+  for (const std::string& name : hostile) {
+    VrfBytes v = Header();
+    v.dw(vtDefaults).text(24, vgDefaults, name).dw(vtDefaultsEnd).dw(vtSectionEnd);
+    TResources res("US English", 1033);
+    Recorder r;
+    ASSERT_TRUE(Read(res, v.str(), r.io));
+    EXPECT_EQ(res.ConstFileName(), "/x/RES__IDS.PAS") << name;
+    EXPECT_EQ(res.Settings.ConstFileName, "RES__IDS.PAS");
+    ASSERT_EQ(r.shown.size(), 1u) << name;
+    EXPECT_EQ(r.shown[0].Type, mtWarning);
+    EXPECT_EQ(r.shown[0].Text, "The constants file name \"" + name +
+                                   "\" in /x/p.vrf is not a plain file name: RES__IDS.PAS is used instead");
+  }
+  // The project's C++ name is checked the same way, and a plain name stays.
+  TResources res("US English", 1033);
+  res.Settings.ZeruzConstFile = "/etc/h.h";
+  res.SetCppOutput(true);
+  res.SetFileName("/x/p.vrf");
+  EXPECT_EQ(res.ConstFileName(), "/x/res__ids.h");
+  res.Settings.ZeruzConstFile = "My Consts.h";
+  res.SetFileName("/x/p.vrf");
+  EXPECT_EQ(res.ConstFileName(), "/x/My Consts.h");
+}
+
+TEST(ResSettings, RegistrySettingsAreCheckedAsStoredSettings) {
+  TRegistry().DeleteKey("\\Software\\Vesper\\ReDefaults");
+  TResSettings s;
+  s.StartPage = 5;
+  s.AutoClip = true;
+  s.ConstFileName = "../up.pas";
+  s.ZeruzConstFile = "mine.h";
+  WriteRegistrySettings(s);
+  TRegIniFile("Software\\Vesper").WriteString("ReDefaults", "BumpResId", "junk");
+  Recorder r;
+  TResSettings back = ReadRegistrySettings(r.io);
+  EXPECT_EQ(back.StartPage, 5);
+  EXPECT_TRUE(back.AutoClip);
+  EXPECT_EQ(back.BumpResId, 1);  // unreadable: the default
+  EXPECT_EQ(back.ConstFileName, "RES__IDS.PAS");
+  EXPECT_EQ(back.ZeruzConstFile, "mine.h");
+  ASSERT_EQ(r.shown.size(), 1u);
+  EXPECT_EQ(r.shown[0].Text, "The constants file name \"../up.pas\" in \\Software\\Vesper\\ReDefaults is not a "
+                             "plain file name: RES__IDS.PAS is used instead");
 }
 
 TEST(VrfFile, OlderSignatureReadsWithoutReservedBytesOrEndMarkers) {
