@@ -55,6 +55,7 @@ class TWizardRow : public QTreeWidgetItem {
 bool Unloadable(const TWizard& w) { return w.WizardLoaded() && w.WizardType != TWizardType::wtResident; }
 
 std::string StatusText(const TWizard& w) {
+  if (w.NeedsRestart()) return "Changed";
   if (!w.WizardLoaded()) return "Unloaded";
   return w.WizardType == TWizardType::wtResident ? "Resident" : "Loaded";
 }
@@ -90,6 +91,7 @@ TVesperManagerForm::TVesperManagerForm(QWidget* parent) : QWidget(parent, Qt::Wi
 
 TVesperManagerForm::~TVesperManagerForm() {
   if (manager_) manager_->OnWizardStatusChange = nullptr;
+  if (manager_) manager_->OnWizardRemoved = nullptr;
   if (OnFreed) OnFreed(*this);
 }
 
@@ -187,9 +189,13 @@ void TVesperManagerForm::BuildPopup() {
 void TVesperManagerForm::SetWizardManager(TWizardManager* manager) {
   if (manager == manager_) return;
   if (manager_) manager_->OnWizardStatusChange = nullptr;
+  if (manager_) manager_->OnWizardRemoved = nullptr;
   manager_ = manager;
-  if (manager_)
+  if (manager_) {
     manager_->OnWizardStatusChange = [this](TWizardManager*, TWizard* wizard) { WizardStatusChange(wizard); };
+    // A row never outlives its record, whatever removed the record.
+    manager_->OnWizardRemoved = [this](TWizardManager*, TWizard* wizard) { WizardRemoved(wizard); };
+  }
   DisplayWizards();
 }
 
@@ -304,7 +310,14 @@ bool TVesperManagerForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TVesperManagerForm::SelectionChanged() {
   TWizard* w = SelectedWizard();
-  statusPanel_->setText(w ? FileNameToQString(w->DLLName()) : QString());
+  QString text = w ? FileNameToQString(w->DLLName()) : QString();
+  if (w && w->NeedsRestart()) text += QStringLiteral(" changed: the new version runs after a restart");
+  statusPanel_->setText(text);
+  EnableControls();
+}
+
+void TVesperManagerForm::WizardRemoved(TWizard* wizard) {
+  delete RowOf(wizard);
   EnableControls();
 }
 
@@ -338,11 +351,7 @@ void TVesperManagerForm::RemoveClick() {
   if (MessageDlg(Format("Are you sure you want to remove %s", {w->Description}), mtInformation, mbYesNo) != mrYes)
     return;
   if (!w->Unload(TUnloadingReason::urRemovingFromIDE, false)) return;
-  if (w->MenuItem) {
-    w->MenuItem->Release();
-    w->MenuItem = nullptr;
-  }
-  delete RowOf(w);
+  // The record takes its menu item and (WizardRemoved) its row with it.
   manager_->Wizards().Remove(w);
   listView_->clearSelection();
   EnableControls();

@@ -81,6 +81,7 @@ class TVesperManagerForm : public QWidget {
   void BuildPopup();
   void UpdateRow(QTreeWidgetItem& row);
   void WizardStatusChange(TWizard* wizard);
+  void WizardRemoved(TWizard* wizard);
   void SelectionChanged();
 
   TWizardManager* manager_ = nullptr;

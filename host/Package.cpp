@@ -13,11 +13,15 @@ extern "C" __attribute__((visibility("default"))) void Register() {
   // while the expert lives (the expert clears the hook as it goes, before
   // the IDE unloads this package).
   ShowExceptionHook() = [](const std::exception& e) { MessageDlg(e.what(), mtError, mbOK); };
+  TVesperExpert* expert = nullptr;
   try {
-    ide::RegisterLibraryExpert(new TVesperExpert);
+    expert = new TVesperExpert;
+    // An expert that the IDE does not take is released with its menu.
+    if (!ide::RegisterLibraryExpert(expert)) expert->Release();
   } catch (const EAbort&) {
     ShowExceptionHook() = nullptr;
   } catch (...) {
+    if (expert) expert->Release();
     ShowExceptionHook() = nullptr;
     throw;
   }

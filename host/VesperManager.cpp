@@ -198,16 +198,28 @@ void TVesperExpert::UpdateMenus() {
 }
 
 void TVesperExpert::WizManChanged() {
-  manager_->SaveToRegistry("");
+  // The menu follows the list even when the list cannot be stored.
+  try {
+    manager_->SaveToRegistry("");
+  } catch (...) {
+    UpdateMenus();
+    throw;
+  }
   UpdateMenus();
+}
+
+void TVesperExpert::SetUpManagerForm(TVesperManagerForm& form) {
+  form.SetWizardManager(manager_.get());
+  form.OnChanged = [this](TVesperManagerForm&) { WizManChanged(); };
+  form.OnFreed = [this](TVesperManagerForm&) { FormFreed(); };
 }
 
 void TVesperExpert::WizardManagerClick(ide::TIMenuItemIntf*) {
   if (!managerForm_) {
-    managerForm_ = new TVesperManagerForm(WindowFromHandle(manager_->AppHandle()));
-    managerForm_->OnChanged = [this](TVesperManagerForm&) { WizManChanged(); };
-    managerForm_->OnFreed = [this](TVesperManagerForm&) { FormFreed(); };
-    managerForm_->SetWizardManager(manager_.get());
+    // Kept only once it is set up: a failure frees it and leaves none.
+    auto form = std::make_unique<TVesperManagerForm>(WindowFromHandle(manager_->AppHandle()));
+    SetUpManagerForm(*form);
+    managerForm_ = form.release();
   }
   managerForm_->ShowWindow();
 }

@@ -46,6 +46,8 @@ class TVesperExpert : public ide::TIExpert {
 
  protected:
   ~TVesperExpert() override;
+  // Gives a new manager window the manager and the expert's notifications.
+  virtual void SetUpManagerForm(TVesperManagerForm& form);
 
  private:
   void AddVesperMenu();

@@ -7,6 +7,7 @@
 #include "platform/DateTime.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
+#include "platform/Process.h"
 #include "platform/Registry.h"
 #include "platform/StrUtils.h"
 #include "platform/VersionInfo.h"
@@ -41,7 +42,60 @@ void TryFinally(Body&& body, Finish&& finish) {
 
 const TClassRegistration<TWizardManager> kRegistration("TWizardManager");
 
+const char kLibraryAnchor = 0;
+
+// `vesper` of this installation: bin/ beside the lib/vesper/ of this library.
+std::string VesperProgram() {
+  std::string folder = ExtractFilePath(GetModuleFileNameOfAddress(&kLibraryAnchor));
+  return ExpandFileName(folder + "../../bin/vesper");
+}
+
+std::string EscapeInfoText(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\\') out += "\\\\";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else out += c;
+  }
+  return out;
+}
+
+bool UnescapeInfoText(std::string_view line, std::string& text) {
+  text.clear();
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] != '\\') {
+      text += line[i];
+      continue;
+    }
+    if (++i == line.size()) return false;
+    char c = line[i];
+    if (c != '\\' && c != 'n' && c != 'r') return false;
+    text += c == 'n' ? '\n' : c == 'r' ? '\r' : '\\';
+  }
+  return true;
+}
+
 }  // namespace
+
+std::string FormatWizardInfo(const std::string (&texts)[6], TWizardType type) {
+  std::string out;
+  for (const std::string& t : texts) out += EscapeInfoText(t) + "\n";
+  return out + std::to_string(int(type)) + "\n";
+}
+
+bool ParseWizardInfo(const std::string& output, std::string (&texts)[6], TWizardType& type) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  for (size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(std::string_view(output).substr(start, end - start));
+  if (lines.size() != 7 || start != output.size()) return false;
+  for (int i = 0; i < 6; ++i)
+    if (!UnescapeInfoText(lines[i], texts[i])) return false;
+  if (lines[6].size() != 1 || lines[6][0] < '0' || lines[6][0] > '2') return false;
+  type = TWizardType(lines[6][0] - '0');
+  return true;
+}
 
 // ---------------------------------------------------------------- TWizard
 
@@ -53,6 +107,8 @@ TWizard::~TWizard() {
   } catch (...) {
   }
   if (wizard_) FreeVesperWizard();
+  if (MenuItem) MenuItem->Release();
+  if (TWizardManager* m = WizardManager()) m->WizardRemoved(this);
 }
 
 void TWizard::PublishedProperties(TPropList& props) {
@@ -87,6 +143,8 @@ TWizardManager* TWizard::WizardManager() const {
   auto* wizards = static_cast<TWizards*>(Collection());
   return wizards ? wizards->Manager() : nullptr;
 }
+
+bool TWizard::NeedsRestart() const { return IsModuleImageStale(dllName_); }
 
 bool TWizard::NeedsUpdating() { return !upToDate_ && GetFileTimeStamp() != TimeStamp; }
 
@@ -220,9 +278,14 @@ void TWizard::Refresh() {
         TShortString texts[6] = {TShortString(Name),           TShortString(Description), TShortString(Author),
                                  TShortString(ParentMenuText), TShortString(MenuText),    TShortString(Shortcut)};
         TWizardType type = WizardType;
-        GetVesperWizard()->GetWizardInfo(texts[0].Data, kShortStringMax, texts[1].Data, kShortStringMax,
-                                         texts[2].Data, kShortStringMax, texts[3].Data, kShortStringMax,
-                                         texts[4].Data, kShortStringMax, texts[5].Data, kShortStringMax, &type);
+        // An old image would answer with the old module's texts, which the
+        // new file's time stamp would then seal.
+        if (NeedsRestart())
+          ReadInfoInChild(texts, type);
+        else
+          GetVesperWizard()->GetWizardInfo(texts[0].Data, kShortStringMax, texts[1].Data, kShortStringMax,
+                                           texts[2].Data, kShortStringMax, texts[3].Data, kShortStringMax,
+                                           texts[4].Data, kShortStringMax, texts[5].Data, kShortStringMax, &type);
         Name = texts[0].Str();
         Description = texts[1].Str();
         Author = texts[2].Str();
@@ -237,6 +300,23 @@ void TWizard::Refresh() {
         querying_ = false;
         if (!wasLoaded) Unload(TUnloadingReason::urWasQuerying, true);
       });
+}
+
+void TWizard::ReadInfoInChild(TShortString (&texts)[6], TWizardType& type) {
+  TWizardManager* m = WizardManager();
+  std::vector<std::string> argv = {VesperProgram(),
+                                   "wizinfo",
+                                   dllName_,
+                                   ClassID,
+                                   IntToStr(int(type)),
+                                   IntToStr(int(m ? m->IDEType : TIDEType::ideDelphi)),
+                                   IntToStr(m ? m->IDEVersion : 300)};
+  for (const TShortString& t : texts) argv.push_back(t.Str());
+  TProcessResult result = ExecuteAndWait(argv, true);
+  std::string read[6];
+  if (!result.Started || result.ExitCode != 0 || !ParseWizardInfo(result.Output, read, type))
+    FmtError("Unable to load %s\r%s", {Description, dllName_});
+  for (int i = 0; i < 6; ++i) texts[i] = TShortString(read[i]);
 }
 
 void TWizard::CheckTimeStamp() {
@@ -490,6 +570,10 @@ void TWizardManager::WizardStatusChanged(TWizard* wizard) {
 
 void TWizardManager::WizardNotFound(TWizard* wizard, bool& remove) {
   if (OnWizardNotFound) OnWizardNotFound(this, wizard, remove);
+}
+
+void TWizardManager::WizardRemoved(TWizard* wizard) {
+  if (OnWizardRemoved) OnWizardRemoved(this, wizard);
 }
 
 void TWizardManager::SaveToStream(TStream& stream) { WriteComponent(stream, *this); }

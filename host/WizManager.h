@@ -43,7 +43,8 @@ class TWizard : public TCollectionItem {
   std::string Version;
   std::string ClassID;
 
-  // The wizard's IDE menu item; kept by the expert, not owned here.
+  // The wizard's IDE menu item, set by the expert. Its click handler points
+  // at this record, so the record releases it when it goes.
   ide::TIMenuItemIntf* MenuItem = nullptr;
 
   bool WizardLoaded() const { return wizard_ != nullptr; }
@@ -53,6 +54,9 @@ class TWizard : public TCollectionItem {
   // differs from TimeStamp (raises when the file is missing).
   bool NeedsUpdating();
   TWizardManager* WizardManager() const;
+  // The process holds an older image of the module than the file on disk:
+  // the new code runs only after a restart.
+  bool NeedsRestart() const;
 
   virtual void SetActive(bool value);
   virtual void SetDLLName(const std::string& value);
@@ -69,6 +73,8 @@ class TWizard : public TCollectionItem {
   virtual int32_t GetFileTimeStamp();
   std::string GetVersion();
   void CallExecute();
+  // Reads the wizard's information; from a child process when this process
+  // holds an older image of the module (ReadInfoInChild).
   virtual void Refresh();
   virtual void CheckTimeStamp();
   virtual void Execute();
@@ -78,6 +84,7 @@ class TWizard : public TCollectionItem {
  private:
   friend class TWizardManager;
   void FinishExecute();
+  void ReadInfoInChild(TShortString (&texts)[6], TWizardType& type);
 
   std::string dllName_;
   bool active_ = true;
@@ -125,6 +132,8 @@ class TWizardManager : public TComponent {
 
   TWizardNotFoundEvent OnWizardNotFound;
   TWizardStatusChangeEvent OnWizardStatusChange;
+  // Called for a record that is being destroyed, after it left the list.
+  TWizardStatusChangeEvent OnWizardRemoved;
   TIDEType IDEType = TIDEType::ideDelphi;
   int32_t IDEVersion = 300;
   // The tool services and application window handed to wizards.
@@ -150,6 +159,7 @@ class TWizardManager : public TComponent {
 
   virtual void WizardStatusChanged(TWizard* wizard);
   virtual void WizardNotFound(TWizard* wizard, bool& remove);
+  virtual void WizardRemoved(TWizard* wizard);
 
   virtual void SaveToStream(TStream& stream);
   // Raises on a damaged stream or one holding another class.
@@ -165,6 +175,13 @@ class TWizardManager : public TComponent {
   std::unique_ptr<TWizards> wizards_;
   std::string wizardDirectory_;
 };
+
+// The information of a wizard module as `vesper wizinfo` prints it for the
+// host: the six texts (backslash, carriage return and line feed escaped)
+// and the type number, a line each.
+std::string FormatWizardInfo(const std::string (&texts)[6], TWizardType type);
+// False when `output` is not in that form.
+bool ParseWizardInfo(const std::string& output, std::string (&texts)[6], TWizardType& type);
 
 // The registry key of the host, and the value that holds the list.
 constexpr const char* kVesperKey = "Software\\Vesper";

@@ -4,8 +4,13 @@
 #include <link.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/Exception.h"
 
@@ -84,6 +89,33 @@ std::string GetModuleFileNameOfAddress(const void* address) {
   std::string name = info.dli_fname;
   if (name.find('/') == std::string::npos) return GetModuleFileName(nullptr);
   return name;
+}
+
+bool IsModuleImageStale(const std::string& fileName) {
+  char resolved[PATH_MAX];
+  if (!realpath(fileName.c_str(), resolved)) return false;
+  struct stat st;
+  if (stat(resolved, &st) != 0) return false;
+  const std::string path = resolved, deleted = path + " (deleted)";
+  FILE* maps = std::fopen("/proc/self/maps", "r");
+  if (!maps) return false;
+  bool stale = false;
+  char line[PATH_MAX + 256];
+  while (!stale && std::fgets(line, sizeof line, maps)) {
+    // address perms offset major:minor inode pathname
+    unsigned major = 0, minor = 0;
+    unsigned long inode = 0;
+    int pathAt = 0;
+    if (std::sscanf(line, "%*s %*s %*s %x:%x %lu %n", &major, &minor, &inode, &pathAt) != 3 || pathAt == 0) continue;
+    std::string mapped = line + pathAt;
+    while (!mapped.empty() && (mapped.back() == '\n' || mapped.back() == ' ')) mapped.pop_back();
+    if (mapped == deleted)
+      stale = true;
+    else if (mapped == path)
+      stale = inode != st.st_ino || makedev(major, minor) != st.st_dev;
+  }
+  std::fclose(maps);
+  return stale;
 }
 
 std::string GetLastModuleError() { return lastError; }

@@ -22,6 +22,10 @@ bool FreeLibrary(HMODULE module);
 std::string GetModuleFileName(HMODULE module);
 // The file name of the module that holds `address`, "" when none does.
 std::string GetModuleFileNameOfAddress(const void* address);
+// True when the process has `fileName` mapped from a file that is no longer
+// the one at that path (replaced or deleted since it was loaded). Loading
+// the path again would give that old image, not the file on disk.
+bool IsModuleImageStale(const std::string& fileName);
 // The system's text of the calling thread's last failure of the functions
 // above, "" when none failed.
 std::string GetLastModuleError();

@@ -40,7 +40,7 @@ struct Case {
   bool match;
 };
 
-TEST(FileMatcher, MatchesAsSpecified) {
+TEST(FileMatcher, OperatorsBackReferencesAndCaseFoldingDecideMatches) {
   const Case cases[] = {
       {"abc", "xxabcxx", false, true},
       {"abc", "ab c", false, false},

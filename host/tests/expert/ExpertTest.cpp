@@ -2,6 +2,7 @@
 
 #include "host/VesperManager.h"
 #include "host/tests/HostFixture.h"
+#include "ide/ExptIntf.h"
 #include "ide/MemoryToolServices.h"
 #include "ui/ScriptedDialogs.h"
 
@@ -57,6 +58,16 @@ class ExpertTest : public HostTest {
     return *expert_;
   }
   std::string Menu() { return ide_.DumpMenu(); }
+  // The message of what `f` raised.
+  template <class F>
+  static std::string Raised(F&& f) {
+    try {
+      f();
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    return "(nothing raised)";
+  }
 
   ide::TMemoryToolServices ide_;
   TVesperExpert* expert_ = nullptr;
@@ -148,14 +159,9 @@ TEST_F(ExpertTest, AWizardThatRaisesInExecutePassesItsMessageOn) {
   StoreList([&](TWizardManager& m) { AddRecord(m, "comraises", "Vesper Wizards", "&Raises"); });
   Start();
   std::string item = ItemNamed("&Raises");
-  try {
-    ide_.ClickMenu(item);
-    FAIL() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Fixture failure");
-  }
+  EXPECT_EQ(Raised([&] { ide_.ClickMenu(item); }), "Fixture failure");
   // The IDE keeps running: a second click reaches the wizard again.
-  EXPECT_THROW(ide_.ClickMenu(item), Exception);
+  EXPECT_EQ(Raised([&] { ide_.ClickMenu(item); }), "Fixture failure");
 }
 
 TEST_F(ExpertTest, MissingModuleQuestionAnsweredNoDeactivatesAndAsksAgain) {
@@ -174,43 +180,72 @@ TEST_F(ExpertTest, MissingModuleQuestionAnsweredNoDeactivatesAndAsksAgain) {
   EXPECT_EQ(expert_->WizardManager()->Wizards().Count(), 0);
 }
 
-TEST_F(ExpertTest, MenuFailuresAndADamagedList) {
+// A main menu without its item list.
+class NoItemsMenu : public ide::TIMainMenuIntf {
+ public:
+  ide::TIMenuItemIntf* GetMenuItems() override { return nullptr; }
+  ide::TIMenuItemIntf* FindMenuItem(const std::string&) override { return nullptr; }
+};
+
+class NoItemsIde : public ide::TMemoryToolServices {
+ public:
+  ide::TIMainMenuIntf* GetMainMenu() override { return new NoItemsMenu; }
+};
+
+TEST_F(ExpertTest, ADamagedListStartsEmpty) {
   {
     TRegistry reg;
     reg.OpenKey("\\Software\\Vesper", true);
     reg.WriteBinaryData("WizardInfo", "TPF0\x0eTWizardMan", 15);
   }
-  Start();  // a damaged list starts empty
+  Start();
   EXPECT_EQ(expert_->WizardManager()->Wizards().Count(), 0);
-  expert_->Release();
-  expert_ = nullptr;
+}
 
-  ide_.FindMenu("HelpMenu")->Name = "Other";
-  try {
-    Start();
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Unable to find Help menu");
+TEST_F(ExpertTest, MenuFailuresEndTheConstructionWithTheirMessage) {
+  NoItemsIde noItems;
+  struct Case {
+    const char* message;
+    std::function<void()> arrange;
+  } cases[] = {
+      {"Unable to find Help menu", [&] { ide_.FindMenu("HelpMenu")->Name = "Other"; }},
+      {"Unable to get main menu items", [&] { ide::ToolServices() = &noItems; }},
+      {"Unable to get main menu", [&] { ide_.HasMainMenu = false; }},
+      {"No tool services", [&] { ide::ToolServices() = nullptr; }},
+  };
+  for (auto& c : cases) {
+    c.arrange();
+    std::string raised = Raised([&] { Start(); });
+    if (expert_) expert_->Release();
     expert_ = nullptr;
+    EXPECT_EQ(raised, c.message);
+    ide::ToolServices() = &ide_;
   }
-  ide_.HasMainMenu = false;
-  EXPECT_THROW(
-      {
-        try {
-          Start();
-        } catch (...) {
-          expert_ = nullptr;
-          throw;
-        }
-      },
-      Exception);
-  ide::ToolServices() = nullptr;
-  try {
-    Start();
-  } catch (const Exception& e) {
-    expert_ = nullptr;
-    EXPECT_EQ(e.Message(), "No tool services");
-  }
+  EXPECT_EQ(ide_.FindMenu("VespRootItem"), nullptr);
+}
+
+// An expert that the IDE refuses goes with its menu (the package's Register).
+TEST_F(ExpertTest, RegisterReleasesAnExpertTheIdeRefuses) {
+  HMODULE package = LoadLibrary(test::BuildDir() + "/lib/vesper/vesper.dpl");
+  ASSERT_TRUE(package) << GetLastModuleError();
+  auto registerPackage = GetProcAddressAs<void (*)()>(package, "Register");
+  ASSERT_TRUE(registerPackage);
+  static std::vector<ide::TIExpert*> taken;
+  ide::LibraryExpertRegistrar() = [](ide::TIExpert*) { return false; };
+  registerPackage();
+  EXPECT_EQ(ide_.FindMenu("VespRootItem"), nullptr) << Menu();
+  ide::LibraryExpertRegistrar() = [](ide::TIExpert* e) {
+    taken.push_back(e);
+    return true;
+  };
+  registerPackage();
+  EXPECT_NE(ide_.FindMenu("VespRootItem"), nullptr);
+  ASSERT_EQ(taken.size(), 1u);
+  taken[0]->Release();
+  taken.clear();
+  ide::LibraryExpertRegistrar() = nullptr;
+  EXPECT_EQ(ide_.FindMenu("VespRootItem"), nullptr);
+  FreeLibrary(package);
 }
 
 TEST(ExpertIdeKind, BaseKeyDecidesKindAndVersion) {

@@ -11,6 +11,10 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <ctime>
+#include <unistd.h>
+#include <utime.h>
+
 #include "host/Main.h"
 #include "host/VesperDefaults.h"
 #include "host/VesperManager.h"
@@ -19,6 +23,7 @@
 #include "host/tests/HostFixture.h"
 #include "shared/controls/FolderBrowserDialog.h"
 #include "ide/MemoryToolServices.h"
+#include "platform/DateTime.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
 #include "ui/Application.h"
@@ -171,6 +176,30 @@ TEST_F(ManagerFormTest, RemoveAsksAndARefusingWizardStays) {
   EXPECT_EQ(changes_, 1);
 }
 
+// Refresh checks the records from the last: the selected missing one is
+// removed, then the changed one is re-read and reports its status. The
+// removed record's row must be gone by then (the address sanitizer sees any
+// read of the freed record).
+TEST_F(ManagerFormTest, ARecordRemovedDuringRefreshTakesItsRowAtOnce) {
+  Open({"comstd", "classwiz"});
+  form_->show();
+  Select("Fixture classwiz");
+  std::remove(Record("classwiz").DLLName().c_str());
+  TWizard* changed = &Record("comstd");
+  changed->TimeStamp = 1;
+  std::vector<int> rowsSeen;
+  auto showStatus = Manager().OnWizardStatusChange;
+  Manager().OnWizardStatusChange = [&](TWizardManager* m, TWizard* w) {
+    if (w == changed) rowsSeen.push_back(List().topLevelItemCount());
+    showStatus(m, w);
+  };
+  form_->RefreshClick();
+  ASSERT_FALSE(rowsSeen.empty());
+  EXPECT_EQ(rowsSeen.front(), 1);
+  EXPECT_EQ(Column(0), std::vector<std::string>{"Fixture comstd"});
+  EXPECT_EQ(Manager().Wizards().Count(), 1);
+}
+
 TEST_F(ManagerFormTest, EditWritesTheOptionsDialogsValues) {
   Open({"comstd", "comnorun", "classwiz"});
   Record("classwiz").ParentMenuText = "vesper wizards";
@@ -311,6 +340,16 @@ TEST_F(ManagerFormTest, PropertiesUseTheWizardsOwnEditorOrTheInformationDialog) 
   Select("Fixture comstd");
   TScriptedDialogs dialogs;
   std::string size = Format("%d Bytes", {FileSizeOf(Record("comstd").DLLName())});
+  struct tm local = {};
+  local.tm_year = 2021 - 1900;
+  local.tm_mon = 2;
+  local.tm_mday = 4;
+  local.tm_hour = 5;
+  local.tm_min = 6;
+  local.tm_isdst = -1;
+  struct utimbuf times;
+  times.actime = times.modtime = mktime(&local);
+  utime(Record("comstd").DLLName().c_str(), &times);
   dialogs.ExpectModal([&](QWidget& w) {
            auto& info = dynamic_cast<TWizInfo&>(w);
            EXPECT_EQ(info.FieldText("Description"), "Fixture comstd");
@@ -318,7 +357,7 @@ TEST_F(ManagerFormTest, PropertiesUseTheWizardsOwnEditorOrTheInformationDialog) 
            EXPECT_EQ(info.FieldText("Short Cut"), "Ctrl+Alt+Q");
            EXPECT_EQ(info.FieldText("Author"), "Vesper tests");
            EXPECT_EQ(info.FieldText("Size"), size);
-           EXPECT_EQ(info.FieldText("Dated").size(), std::string("11 Dec 2026 @ 20:17").size());
+           EXPECT_EQ(info.FieldText("Dated"), "04 Mar 2021 @ 05:06");
            return mrCancel;
          })
       .Caption("Fixture.comstd");
@@ -403,6 +442,135 @@ TEST_F(ManagerFormTest, TheExpertsMenuOpensTheWindowAndChangesReachTheMenu) {
   EXPECT_FALSE(saved->Wizards().Items(0)->Active());
   delete form;  // as closing does
   ASSERT_TRUE(ide_.ClickMenu("VesperWizardsItem"));  // a new window
+  expert->Release();
+}
+
+// The process holds a resident module that is then replaced on disk: Refresh
+// reads the new module's texts in a child process (a load here would give the
+// old image), the window says that the new version needs a restart, and the
+// record keeps running the loaded code.
+TEST_F(ManagerFormTest, AReplacedResidentModuleIsReadAnewAndMarkedForARestart) {
+  std::string path = wizardDir_ + "/comwin.vwz";
+  test::WriteFile(path, test::ReadFile(FixturePath("comwinv1")));
+  Open({});
+  Manager().CheckWizard(path);
+  form_->DisplayWizards();
+  TWizard* w = Manager().Wizards().FindByFileName(path);
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->Description, "Fixture comwinv1");
+  w->Execute();
+  w->Unload(TUnloadingReason::urDeactivating, true);
+  EXPECT_FALSE(w->NeedsRestart());
+  EXPECT_EQ(Column(3), std::vector<std::string>{"Unloaded"});
+
+  test::WriteFile(path + ".new", test::ReadFile(FixturePath("comwinv2")));
+  ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
+  Age(path, 3600);
+  ClearCalls();
+  form_->RefreshClick();
+  w = Manager().Wizards().FindByFileName(path);
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->Description, "Fixture comwinv2");
+  EXPECT_EQ(w->MenuText, "&comwinv2");
+  EXPECT_EQ(w->TimeStamp, FileAge(path));
+  EXPECT_TRUE(Logged("comwinv2 GetWizardInfo"));  // the child read the new file
+  EXPECT_FALSE(Logged("comwinv1 GetWizardInfo"));
+  EXPECT_TRUE(w->NeedsRestart());
+  EXPECT_EQ(Column(3), std::vector<std::string>{"Changed"});
+  Select("Fixture comwinv2");
+  auto* panel = form_->StatusBar()->findChild<QLabel*>("StatusPanel");
+  EXPECT_EQ(FromQString(panel->text()), path + " changed: the new version runs after a restart");
+  ClearCalls();
+  w->Execute();  // the loaded code still runs
+  EXPECT_TRUE(Logged("comwinv1 Execute"));
+  // Another pass finds the record up to date and does not read it again.
+  ClearCalls();
+  form_->RefreshClick();
+  EXPECT_EQ(Manager().Wizards().FindByFileName(path)->Description, "Fixture comwinv2");
+  EXPECT_FALSE(Logged("comwinv2 GetWizardInfo"));
+}
+
+// A removed record takes its menu item with it, and the menu is rebuilt,
+// even when the list cannot be stored: no item is left whose click reaches
+// the freed record.
+TEST_F(ManagerFormTest, ARemovedRecordsMenuItemGoesWhenTheListCannotBeStored) {
+  std::string missing;
+  {
+    TWizardManager m;
+    m.CheckWizard(Install("comstd"));
+    m.CheckWizard(missing = Install("classwiz"));
+    m.SaveToRegistry("");
+  }
+  auto* expert = new TVesperExpert;
+  std::string menu = ide_.DumpMenu();
+  ASSERT_NE(menu.find("&Class"), std::string::npos) << menu;
+  std::string stale;
+  for (auto& parent : ide_.FindMenu("VespRootItem")->Children)
+    for (auto& item : parent->Children)
+      if (item->Caption != "&comstd") stale = item->Name;
+  ASSERT_FALSE(stale.empty());
+  ASSERT_TRUE(ide_.ClickMenu("VesperWizardsItem"));
+  TVesperManagerForm* form = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* f = dynamic_cast<TVesperManagerForm*>(w); f && f->isVisible()) form = f;
+  ASSERT_NE(form, nullptr);
+
+  std::remove(missing.c_str());
+  // The hive's lock file turned into a folder: every write of the registry fails.
+  std::string lock = std::string(std::getenv("VESPER_HOME")) + "/registry/HKEY_CURRENT_USER.lock";
+  std::remove(lock.c_str());
+  ASSERT_TRUE(ForceDirectories(lock));
+  TScriptedDialogs dialogs;
+  dialogs.ExpectMessage(mrYes).Buttons(mbYesNo);
+  EXPECT_THROW(form->RefreshClick(), Exception);
+  dialogs.Verify();
+  rmdir(lock.c_str());
+  EXPECT_FALSE(ide_.ClickMenu(stale));
+  EXPECT_EQ(ide_.DumpMenu().find(stale), std::string::npos) << ide_.DumpMenu();
+  ClearCalls();
+  for (auto& parent : ide_.FindMenu("VespRootItem")->Children)
+    for (auto& item : parent->Children) EXPECT_TRUE(ide_.ClickMenu(item->Name));
+  EXPECT_TRUE(Logged("comstd Execute"));
+  delete form;
+  expert->Release();
+}
+
+// The expert keeps a manager window only once it is set up: a failure frees
+// the window, and the next click opens a working one.
+class FailingSetUpExpert : public TVesperExpert {
+ public:
+  int failures = 1;
+
+ protected:
+  void SetUpManagerForm(TVesperManagerForm& form) override {
+    TVesperExpert::SetUpManagerForm(form);
+    if (failures-- > 0) throw Exception("Set-up failed");
+  }
+};
+
+TEST_F(ManagerFormTest, AManagerWindowThatFailsToSetUpIsFreedAndForgotten) {
+  {
+    TWizardManager m;
+    m.CheckWizard(Install("comstd"));
+    m.SaveToRegistry("");
+  }
+  auto forms = [] {
+    std::vector<TVesperManagerForm*> found;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* f = dynamic_cast<TVesperManagerForm*>(w)) found.push_back(f);
+    return found;
+  };
+  size_t before = forms().size();
+  auto* expert = new FailingSetUpExpert;
+  EXPECT_THROW(ide_.ClickMenu("VesperWizardsItem"), Exception);
+  EXPECT_EQ(forms().size(), before);
+  ASSERT_TRUE(ide_.ClickMenu("VesperWizardsItem"));
+  ASSERT_EQ(forms().size(), before + 1);
+  TVesperManagerForm* form = forms().back();
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->WizardManager(), expert->WizardManager());
+  EXPECT_EQ(form->ListView()->topLevelItemCount(), 1);
+  delete form;
   expert->Release();
 }
 
