@@ -84,6 +84,12 @@ std::string FormatWizardInfo(const std::string (&texts)[6], TWizardType type) {
   return out + std::to_string(int(type)) + "\n";
 }
 
+std::string EncodeWizardInfoArgument(const std::string& text) { return ":" + EscapeInfoText(text); }
+
+bool DecodeWizardInfoArgument(const std::string& argument, std::string& text) {
+  return !argument.empty() && argument[0] == ':' && UnescapeInfoText(std::string_view(argument).substr(1), text);
+}
+
 bool ParseWizardInfo(const std::string& output, std::string (&texts)[6], TWizardType& type) {
   std::vector<std::string_view> lines;
   size_t start = 0;
@@ -311,7 +317,7 @@ void TWizard::ReadInfoInChild(TShortString (&texts)[6], TWizardType& type) {
                                    IntToStr(int(type)),
                                    IntToStr(int(m ? m->IDEType : TIDEType::ideDelphi)),
                                    IntToStr(m ? m->IDEVersion : 300)};
-  for (const TShortString& t : texts) argv.push_back(t.Str());
+  for (const TShortString& t : texts) argv.push_back(EncodeWizardInfoArgument(t.Str()));
   TProcessResult result = ExecuteAndWait(argv, true);
   std::string read[6];
   if (!result.Started || result.ExitCode != 0 || !ParseWizardInfo(result.Output, read, type))
@@ -436,6 +442,7 @@ void TWizardManager::CheckWizard(const std::string& fileName, std::string* failu
   TWizard* w = wizards_->FindByFileName(fileName);
   try {
     if (w && !w->NeedsUpdating()) return;
+    if (IsModuleImageStale(fileName)) return CheckInChild(fileName);
     HMODULE module = LoadLibrary(fileName);
     if (!module) FmtSysError("Failed to load %s", {fileName});
     TryFinally(
@@ -458,6 +465,19 @@ void TWizardManager::CheckWizard(const std::string& fileName, std::string* failu
     } catch (...) {
     }
   }
+}
+
+void TWizardManager::CheckInChild(const std::string& fileName) {
+  TProcessResult result = ExecuteAndWait({VesperProgram(), "wizinfo", "--register", fileName}, true);
+  if (!result.Started || result.ExitCode != 0) FmtError("Failed to load %s", {fileName});
+  bool com = false, entry = false;
+  for (const std::string& line : SplitString(result.Output, '\n')) {
+    com = com || line == "com";
+    entry = entry || line == "entry";
+  }
+  if (com && ScanNewClassIDs(fileName)) return;
+  if (!entry) FmtError("%s is not a Vesper Wizard", {fileName});
+  InstallWizard(fileName);
 }
 
 bool TWizardManager::ScanNewClassIDs(const std::string& fileName) {

@@ -172,6 +172,10 @@ class TWizardManager : public TComponent {
   static int GetVesperVersion() { return 100; }
 
  private:
+  // CheckWizard's steps 2 to 5 for a module of which this process holds an
+  // older image: registration and the entry points come from a child process.
+  void CheckInChild(const std::string& fileName);
+
   std::unique_ptr<TWizards> wizards_;
   std::string wizardDirectory_;
 };
@@ -182,6 +186,10 @@ class TWizardManager : public TComponent {
 std::string FormatWizardInfo(const std::string (&texts)[6], TWizardType type);
 // False when `output` is not in that form.
 bool ParseWizardInfo(const std::string& output, std::string (&texts)[6], TWizardType& type);
+// A text given to `vesper wizinfo` as an argument: ":" and the text escaped
+// as above, so that no text reads as an option.
+std::string EncodeWizardInfoArgument(const std::string& text);
+bool DecodeWizardInfoArgument(const std::string& argument, std::string& text);
 
 // The registry key of the host, and the value that holds the list.
 constexpr const char* kVesperKey = "Software\\Vesper";

@@ -18,6 +18,39 @@ using ::testing::Not;
 
 class WizManager : public HostTest {};
 
+// A module this process holds (resident) is replaced on disk by another
+// wizard: a load here would give the old image, so the check registers the
+// new module and reads its information in child processes. The record takes
+// the new class and texts; the wire format of the child's answer round-trips.
+TEST_F(WizManager, AResidentModuleReplacedByAnotherWizardIsCheckedInAChildProcess) {
+  std::string path = wizardDir_ + "/replaced.vwz";
+  test::WriteFile(path, test::ReadFile(FixturePath("comwinv1")));
+  Manager().CheckWizard(path);
+  ASSERT_EQ(Manager().Wizards().Count(), 1);
+  EXPECT_EQ(Manager().Wizards().Items(0)->ClassID, "{9D1B0001-5A3C-4E11-8C1F-00A0C9000009}");
+  test::WriteFile(path + ".new", test::ReadFile(FixturePath("comstd")));
+  ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
+  Age(path, 3600);
+  ClearCalls();
+  Manager().ForceCheckTimeStamps();
+  ASSERT_EQ(Manager().Wizards().Count(), 1);
+  TWizard& w = *Manager().Wizards().Items(0);
+  EXPECT_TRUE(w.Active());
+  EXPECT_EQ(w.ClassID, "{9D1B0001-5A3C-4E11-8C1F-00A0C9000001}");
+  EXPECT_EQ(w.Description, "Fixture comstd");
+  EXPECT_EQ(w.Shortcut, "Ctrl+Alt+Q");
+  EXPECT_TRUE(w.NeedsRestart());
+  EXPECT_THAT(Calls(), Not(Contains(HasSubstr("comwinv1"))));
+
+  std::string texts[6] = {"a\\b", "line\r\nnext", "", "x", "&y", "Ctrl+Q"}, back[6];
+  TWizardType type = TWizardType::wtStandard;
+  ASSERT_TRUE(ParseWizardInfo(FormatWizardInfo(texts, TWizardType::wtUnloadAfterExecute), back, type));
+  EXPECT_EQ(std::vector<std::string>(back, back + 6), std::vector<std::string>(texts, texts + 6));
+  EXPECT_EQ(type, TWizardType::wtUnloadAfterExecute);
+  for (const char* bad : {"", "a\nb\nc\nd\ne\nf\n3\n", "a\\q\nb\nc\nd\ne\nf\n0\n", "a\nb\nc\nd\ne\nf\n0"})
+    EXPECT_FALSE(ParseWizardInfo(bad, back, type)) << bad;
+}
+
 TEST_F(WizManager, FolderScanFindsClassAndPlainWizardsOnly) {
   Install("classwiz");
   Install("dllbasic");
