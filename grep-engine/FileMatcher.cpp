@@ -805,10 +805,11 @@ std::string FileMatcher::Compile(std::string_view pattern, bool fold) {
   } catch (const std::bad_alloc&) {
     throw MatchError("Memory exhausted");
   }
-  // Only lines matched through a back-reference are confirmed, so only a
-  // pattern that has one needs the regex library.
+  // Every pattern must also compile with the regex library, which confirms
+  // the lines matched through a back-reference; its verdict stands for
+  // patterns without one too.
   std::string error;
-  if (hasBackref_) CompileBackref(pattern, fold, error);
+  CompileBackref(pattern, fold, error);
   return error;
 }
 

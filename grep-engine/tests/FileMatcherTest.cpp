@@ -118,8 +118,15 @@ TEST(FileMatcher, SyntaxErrorsHaveTheEngineMessages) {
 }
 
 TEST(FileMatcher, RegexLibraryMessagePassesThrough) {
+  // Patterns the automaton takes and the regex library refuses, with and
+  // without a back-reference: the library's message, not a match.
+  for (const char* pattern : {"(a)\\2", "[a-c-e]", "(*)", "[z-a]x\\1"}) {
+    FileMatcher m;
+    EXPECT_NE(m.Compile(pattern, false), "") << pattern;
+    EXPECT_NE(m.Compile(pattern, true), "") << pattern;
+  }
   FileMatcher m;
-  EXPECT_NE(m.Compile("(a)\\2", false), "");  // no group 2
+  EXPECT_EQ(m.Compile("[[:alpha:]]x", false), "");
 }
 
 TEST(FileMatcher, CountsLinesUpToTheMatch) {

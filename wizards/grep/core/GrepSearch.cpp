@@ -1,6 +1,9 @@
 #include "wizards/grep/core/GrepSearch.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <cstdlib>
 
 #include "grep-engine/rxscan32.h"
 #include "platform/Exception.h"
@@ -27,6 +30,25 @@ std::vector<std::string> SplitTrimmed(const std::string& text) {
 }
 
 bool IsFormFile(const std::string& fileName) { return UpperCase(fileName).find(".DFM") != std::string::npos; }
+
+// A search path part with a leading "~" or "~/" in the home folder.
+std::string ExpandHome(const std::string& part) {
+  if (part != "~" && part.rfind("~/", 0) != 0) return part;
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) return part;
+  return ExcludeTrailingPathDelimiter(home) + part.substr(1);
+}
+
+// A real folder to descend into: not a symbolic link, so no loops.
+bool IsRegularFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool IsPlainFolder(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
 
 }  // namespace
 
@@ -111,18 +133,20 @@ TGrepSearch::TOutcome TGrepSearch::Run(const TGrepCriteria& criteria, TGrepSink&
     }
   } reset{*this};
 
+  seen_.clear();
   if (criteria.usePreloaded) {
     searchFiles_ = criteria.preloaded;
     filesSearched_ = static_cast<int>(searchFiles_.size());
   } else {
     searchFiles_.clear();
     for (const std::string& part : SplitTrimmed(criteria.searchPath)) {
-      filesSearched_ += ScanTree(IncludeTrailingPathDelimiter(part), criteria.subFolders);
+      filesSearched_ += ScanTree(IncludeTrailingPathDelimiter(ExpandHome(part)), criteria.subFolders);
       if (stop_) break;
     }
   }
   if (!criteria.immediate || criteria.usePreloaded) {
     remaining_ = static_cast<int>(searchFiles_.size());
+    if (OnFilesListed) OnFilesListed(remaining_);
     for (const std::string& file : searchFiles_) {
       if (stop_) break;
       SearchFile(file);
@@ -148,8 +172,8 @@ int TGrepSearch::ScanFolder(const std::string& folder, const std::vector<TSearch
   for (const std::string& mask : SplitTrimmed(criteria_.fileSpec)) {
     for (const TSearchRec& rec : entries) {
       if ((rec.Attr & faDirectory) || !MatchesMask(rec.Name, mask)) continue;
+      if (!FoundFile(folder + rec.Name)) continue;
       ++found;
-      FoundFile(folder + rec.Name);
       Pump();
       if (stop_) return found;
     }
@@ -164,16 +188,23 @@ int TGrepSearch::ScanSubFolders(const std::string& folder, const std::vector<TSe
     if (stop_) break;
     if (++count % 15 == 0) Pump();
     if (!(rec.Attr & faDirectory) || rec.Name.empty() || rec.Name[0] == '.') continue;
+    if (!IsPlainFolder(folder + rec.Name)) continue;
     found += ScanTree(folder + rec.Name + "/", true);
   }
   return found;
 }
 
-void TGrepSearch::FoundFile(const std::string& fileName) {
+// Takes a listed file once: a regular file (a FIFO or device would block
+// or never end) not seen before under another name or mask.
+bool TGrepSearch::FoundFile(const std::string& fileName) {
+  struct stat st;
+  if (::stat(fileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (!seen_.insert({static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)}).second) return false;
   if (criteria_.immediate)
     SearchFile(fileName);
   else
     searchFiles_.push_back(fileName);
+  return true;
 }
 
 // Searches one file as text, a form file in its text form.
@@ -193,6 +224,11 @@ void TGrepSearch::SearchFile(const std::string& fileName) {
   if (OnScanning) OnScanning(fileName);
   int64_t hits = 0;
   int64_t lines = 0;
+  if (criteria_.usePreloaded && !IsRegularFile(fileName)) {
+    Pump();
+    sink_->FileError(fileName, "Cannot open file " + fileName);
+    return;
+  }
   try {
     if (criteria_.binary) {
       TVesBinScan scan(fileName);

@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "grep-engine/FileSearch.h"
@@ -91,6 +93,9 @@ class TGrepSearch {
   std::function<void()> ProcessMessage;  // handle one pending message
   std::function<void(const std::string& fileName)> OnScanning;
   std::function<void(int remaining)> OnProgress;
+  // The number of files collected, before they are searched (not called
+  // when each file is searched as soon as it is found).
+  std::function<void(int count)> OnFilesListed;
 
   // Results go to `sink`; the files with hits are also kept (Files()).
   TOutcome Run(const TGrepCriteria& criteria, TGrepSink& sink);
@@ -120,7 +125,7 @@ class TGrepSearch {
   int ScanTree(const std::string& folder, bool subFolders);
   int ScanFolder(const std::string& folder, const std::vector<TSearchRec>& entries);
   int ScanSubFolders(const std::string& folder, const std::vector<TSearchRec>& entries);
-  void FoundFile(const std::string& fileName);
+  bool FoundFile(const std::string& fileName);
   void SearchFile(const std::string& fileName);
   rx::SearchResult SearchText(const std::string& fileName);
 
@@ -133,6 +138,7 @@ class TGrepSearch {
   std::unique_ptr<rx::FileSearch> engine_;
   std::vector<TFileResult> files_;
   std::vector<std::string> searchFiles_;
+  std::set<std::pair<uint64_t, uint64_t>> seen_;  // device and inode of the files taken
   int64_t totalHits_ = 0;
   int64_t totalLines_ = 0;
   int filesSearched_ = 0;

@@ -4,12 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/Files.h"
+#include "grep-engine/rxscan32.h"
 #include "platform/filer/FormConverter.h"
 #include "wizards/grep/core/BinScan.h"
 #include "tests/support/TestSupport.h"
@@ -283,6 +286,83 @@ TEST(GrepSearch, BinaryModeRecords) {
   EXPECT_EQ(r.hits[1].text, "");
   EXPECT_EQ(s.TotalLines(), 0);
   EXPECT_EQ(s.SummaryText().rfind("Scanned 1 Files in ", 0), 0u);
+}
+
+
+// Each file is searched once however it is reached; empty path parts, links
+// to folders and files that are not regular never widen or stall a search.
+TEST(GrepSearch, EachRegularFileOnceAndNoLoops) {
+  std::string root = MakeTempSubdir("once");
+  WriteFile(root + "/a.txt", "find\n");
+  mkdir((root + "/sub").c_str(), 0755);
+  WriteFile(root + "/sub/b.txt", "find\n");
+  ASSERT_EQ(symlink("..", (root + "/sub/up").c_str()), 0);  // a loop if followed
+  ASSERT_EQ(symlink("a.txt", (root + "/link.txt").c_str()), 0);
+  ASSERT_EQ(mkfifo((root + "/pipe.txt").c_str(), 0644), 0);  // would block a read
+
+  struct Case {
+    std::string path, spec;
+    bool sub;
+    std::vector<std::string> files;
+  } cases[] = {
+      {root + ";", "*.txt", false, {root + "/a.txt"}},
+      {" ; " + root + "; ;", "*.txt", false, {root + "/a.txt"}},
+      {root + ";" + root + "/", "*.txt;a*", false, {root + "/a.txt"}},
+      {root, "*.txt", true, {root + "/a.txt", root + "/sub/b.txt"}},
+  };
+  for (const Case& k : cases) {
+    for (bool immediate : {false, true}) {
+      TGrepSearch s;
+      Recorder r;
+      TGrepCriteria c = Criteria(k.path, k.spec, "find");
+      c.subFolders = k.sub;
+      c.immediate = immediate;
+      ASSERT_EQ(s.Run(c, r), TGrepSearch::TOutcome::Searched);
+      EXPECT_EQ(FileNames(s), k.files) << k.path << " " << k.spec;
+      EXPECT_EQ(s.FilesSearched(), static_cast<int>(k.files.size())) << k.path;
+    }
+  }
+
+  TGrepSearch s;
+  Recorder r;
+  TGrepCriteria c = Criteria("", "", "find");
+  c.usePreloaded = true;
+  c.preloaded = {root + "/pipe.txt", root + "/a.txt"};
+  ASSERT_EQ(s.Run(c, r), TGrepSearch::TOutcome::Searched);
+  EXPECT_EQ(r.errors, std::vector<std::string>{root + "/pipe.txt"});
+  EXPECT_EQ(FileNames(s), std::vector<std::string>{root + "/a.txt"});
+}
+
+TEST(GrepSearch, TildeMeansTheHomeFolder) {
+  std::string home = MakeTempSubdir("home");
+  WriteFile(home + "/h.txt", "find\n");
+  const char* old = std::getenv("HOME");
+  std::string saved = old ? old : "";
+  setenv("HOME", (home + "/").c_str(), 1);
+  TGrepSearch s;
+  Recorder r;
+  s.Run(Criteria("~/", "*.txt", "find"), r);
+  EXPECT_EQ(FileNames(s), std::vector<std::string>{home + "/h.txt"});
+  s.Run(Criteria("~", "*.txt", "find"), r);
+  EXPECT_EQ(FileNames(s), std::vector<std::string>{home + "/h.txt"});
+  setenv("HOME", saved.c_str(), 1);
+}
+
+// Patterns the automaton accepts and the regex library refuses fail the
+// compile with the library's message, through the driver and the C API.
+TEST(GrepSearch, RegexLibraryRefusalIsAnExpressionError) {
+  std::string root = MakeTempSubdir("regex");
+  WriteFile(root + "/a.txt", "(*)\n");
+  for (const char* pattern : {"[a-c-e]", "(*)"}) {
+    TGrepSearch s;
+    Recorder r;
+    EXPECT_EQ(s.Run(Criteria(root, "*.txt", pattern), r), TGrepSearch::TOutcome::ExpressionError) << pattern;
+    EXPECT_GT(s.Message().size(), std::string("Expression Error : ").size());
+    EXPECT_TRUE(r.hits.empty());
+    EXPECT_EQ(ThreadCompileRegEx(pattern), 1);
+    EXPECT_STRNE(GetLastGrepError(), "");
+    EXPECT_EQ(ThreadFileGrep(pattern, (root + "/a.txt").c_str()), -1);
+  }
 }
 
 }  // namespace
