@@ -298,6 +298,13 @@ void TFileViewer::SetSelection(int64_t line1, int column1, int64_t line2, int co
   MoveCaret({line2 - 1, column2 - 1}, true);
 }
 
+void TFileViewer::SetSelectionOffsets(int64_t from, int64_t to) {
+  if (!IsOpen()) return;
+  if (!hexMode_ && !LineCountKnown()) CountAllLines();
+  MoveCaret(PosOf(from), false);
+  MoveCaret(PosOf(to), true);
+}
+
 void TFileViewer::SelectAll() {
   if (!IsOpen()) return;
   CountAllLines();

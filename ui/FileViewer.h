@@ -70,6 +70,9 @@ class TFileViewer : public QAbstractScrollArea {
   // Raises Exception when the selection is too large for the clipboard.
   std::string SelectedText();
   void SetSelection(int64_t line1, int column1, int64_t line2, int column2);
+  // Selects the file's bytes from `from` up to `to` (the caret alone at
+  // `from` when they are equal), in the columns shown.
+  void SetSelectionOffsets(int64_t from, int64_t to);
   void SelectAll();
   void CopyToClipboard();
 
