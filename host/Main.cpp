@@ -22,6 +22,7 @@
 #include "platform/Files.h"
 #include "platform/Format.h"
 #include "shared/controls/VesAbout.h"
+#include "ui/ActionIcons.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "ui/HourGlass.h"
@@ -95,14 +96,14 @@ TVesperManagerForm::~TVesperManagerForm() {
   if (OnFreed) OnFreed(*this);
 }
 
-QToolButton* TVesperManagerForm::AddButton(const char* name, const char* caption, const char* hint, int icon,
+QToolButton* TVesperManagerForm::AddButton(const char* name, const char* caption, const char* hint, const QIcon& icon,
                                            std::function<void()> click) {
   auto* button = new QToolButton(toolPanel_);
   button->setObjectName(name);
   button->setText(caption);
   button->setToolTip(hint);
   button->setStatusTip(hint);
-  button->setIcon(style()->standardIcon(QStyle::StandardPixmap(icon)));
+  button->setIcon(icon);
   button->setIconSize(QSize(24, 24));
   button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   button->setAutoRaise(true);
@@ -119,19 +120,21 @@ void TVesperManagerForm::BuildToolBar() {
   auto* row = new QHBoxLayout(toolPanel_);
   row->setContentsMargins(4, 2, 4, 2);
   row->setSpacing(0);
-  sbAdd_ = AddButton("sbAdd", "&Add", "Add a specific Wizard to Vesper", QStyle::SP_DialogOpenButton,
+  QStyle* s = style();
+  sbAdd_ = AddButton("sbAdd", "&Add", "Add a specific Wizard to Vesper", ActionIcon(TActionIcon::Open),
                      [this] { AddClick(); });
-  sbRemove_ = AddButton("sbRemove", "&Remove", "Remove Wizard from Vesper", QStyle::SP_TrashIcon,
+  sbRemove_ = AddButton("sbRemove", "&Remove", "Remove Wizard from Vesper", s->standardIcon(QStyle::SP_TrashIcon),
                         [this] { RemoveClick(); });
-  sbEdit_ = AddButton("sbEdit", "&Edit", "Edit Wizard settings", QStyle::SP_FileDialogDetailedView,
+  sbEdit_ = AddButton("sbEdit", "&Edit", "Edit Wizard settings", s->standardIcon(QStyle::SP_FileDialogDetailedView),
                       [this] { EditClick(); });
-  sbUnload_ = AddButton("sbUnload", "&Unload", "Unload Wizard from memory", QStyle::SP_MediaStop,
+  sbUnload_ = AddButton("sbUnload", "&Unload", "Unload Wizard from memory", s->standardIcon(QStyle::SP_MediaStop),
                         [this] { UnloadClick(); });
   sbRefresh_ = AddButton("sbRefresh", "&Refresh", "Refresh information from modified Wizards",
-                         QStyle::SP_BrowserReload, [this] { RefreshClick(); });
-  AddButton("sbOptions", "&Options", "Vesper options", QStyle::SP_FileDialogListView, [this] { OptionsClick(); });
-  AddButton("sbHelp", "&Help", "Help !", QStyle::SP_DialogHelpButton, [this] { HelpClick(); });
-  sbAbout_ = AddButton("sbAbout", "A&bout", "About Vesper", QStyle::SP_MessageBoxInformation,
+                         s->standardIcon(QStyle::SP_BrowserReload), [this] { RefreshClick(); });
+  AddButton("sbOptions", "&Options", "Vesper options", s->standardIcon(QStyle::SP_FileDialogListView),
+            [this] { OptionsClick(); });
+  AddButton("sbHelp", "&Help", "Help !", ActionIcon(TActionIcon::Help), [this] { HelpClick(); });
+  sbAbout_ = AddButton("sbAbout", "A&bout", "About Vesper", s->standardIcon(QStyle::SP_MessageBoxInformation),
                        [this] { AboutClick(); });
   row->addStretch(1);
 }
@@ -225,7 +228,8 @@ void TVesperManagerForm::UpdateRow(QTreeWidgetItem& row) {
   filling_ = wasFilling;
 }
 
-void TVesperManagerForm::DisplayWizards() {
+void TVesperManagerForm::DisplayWizards(TWizard* select) {
+  TWizard* keep = select ? select : SelectedWizard();
   bool wasFilling = std::exchange(filling_, true);
   listView_->setUpdatesEnabled(false);
   listView_->clear();
@@ -241,6 +245,9 @@ void TVesperManagerForm::DisplayWizards() {
   }
   listView_->setUpdatesEnabled(true);
   filling_ = wasFilling;
+  // Compared as a pointer only: a record that left the list is not touched.
+  if (keep && manager_ && manager_->Wizards().IndexOf(keep) >= 0)
+    if (QTreeWidgetItem* row = RowOf(keep)) listView_->setCurrentItem(row);
   EnableControls();
 }
 
@@ -338,7 +345,7 @@ void TVesperManagerForm::AddClick() {
   if (!manager_ || !Dialogs().OpenDialog(request)) return;
   std::string failure;
   manager_->CheckWizard(request.fileName, &failure);
-  DisplayWizards();
+  DisplayWizards(manager_->Wizards().FindByFileName(request.fileName));
   Changed();
   // The check keeps quiet about a file that is no wizard; the user who chose
   // it is told.

@@ -10,6 +10,7 @@
 #include <string>
 
 class QAction;
+class QIcon;
 class QLabel;
 class QMenu;
 class QStatusBar;
@@ -35,7 +36,9 @@ class TVesperManagerForm : public QWidget {
   TNotifyEvent OnChanged;
   TNotifyEvent OnFreed;
 
-  void DisplayWizards();
+  // Lists the wizards again; `select` (else the wizard selected before)
+  // stays selected while it is in the list.
+  void DisplayWizards(TWizard* select = nullptr);
   void EnableControls();
   void Changed();
   // Shows the window without making it modal and brings it to the front.
@@ -73,7 +76,7 @@ class TVesperManagerForm : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QToolButton* AddButton(const char* name, const char* caption, const char* hint, int icon,
+  QToolButton* AddButton(const char* name, const char* caption, const char* hint, const QIcon& icon,
                          std::function<void()> click);
   QAction* AddPopupItem(const char* name, const char* caption, std::function<void()> click);
   void BuildToolBar();

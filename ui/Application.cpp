@@ -1,6 +1,6 @@
 #include "ui/Application.h"
 
-#include <QDesktopServices>
+#include <QProcess>
 #include <QEvent>
 #include <QMetaObject>
 #include <QUrl>
@@ -12,6 +12,7 @@
 
 #include "platform/Exception.h"
 #include "platform/Files.h"
+#include "platform/StrUtils.h"
 #include "ui/Dialogs.h"
 #include "ui/QtText.h"
 
@@ -146,15 +147,50 @@ THelpViewer SetHelpViewer(THelpViewer viewer) {
   return previous;
 }
 
+namespace {
+
+void HelpFailed(const std::string& helpFile, const std::string& reason) {
+  MessageDlg("Cannot open the help page " + helpFile + (reason.empty() ? "" : "\n\n" + reason), mtError, mbOK);
+}
+
+// The desktop's opener, xdg-open, started with the address. It reports its
+// failure (no browser, no handler for the page) by its exit status some time
+// later, so the error box comes when it ends.
+void OpenWithDesktop(const std::string& helpFile, const QString& url) {
+  auto* opener = new QProcess(QCoreApplication::instance());
+  opener->setProgram(QStringLiteral("xdg-open"));
+  opener->setArguments({url});
+  opener->setProcessChannelMode(QProcess::SeparateChannels);
+  opener->setStandardOutputFile(QProcess::nullDevice());
+  QObject::connect(opener, &QProcess::finished, opener, [opener, helpFile](int code, QProcess::ExitStatus status) {
+    opener->deleteLater();
+    if (status == QProcess::NormalExit && code == 0) return;
+    std::string reason = Trim(FromQString(QString::fromLocal8Bit(opener->readAllStandardError())));
+    if (reason.empty()) reason = "xdg-open ended with exit status " + std::to_string(code);
+    RunGuarded([&] { HelpFailed(helpFile, reason); });
+  });
+  QObject::connect(opener, &QProcess::errorOccurred, opener, [opener, helpFile](QProcess::ProcessError error) {
+    if (error != QProcess::FailedToStart) return;
+    opener->deleteLater();
+    RunGuarded([&] { HelpFailed(helpFile, "No program to open it: xdg-open could not be started"); });
+  });
+  opener->start();
+}
+
+}  // namespace
+
 void ShowHelp(const std::string& helpFile, int context) {
+  if (!FileExists(helpFile)) {
+    HelpFailed(helpFile, "The file does not exist.");
+    return;
+  }
   QUrl url = QUrl::fromLocalFile(FileNameToQString(helpFile));
   if (context != 0) url.setFragment(QStringLiteral("ctx-%1").arg(context));
-  bool opened = false;
-  if (FileExists(helpFile)) {
-    THelpViewer& viewer = HelpViewer();
-    opened = viewer ? viewer(url.toString().toStdString()) : QDesktopServices::openUrl(url);
-  }
-  if (!opened) MessageDlg("Cannot open the help file " + helpFile, mtError, mbOK);
+  THelpViewer& viewer = HelpViewer();
+  if (!viewer)
+    OpenWithDesktop(helpFile, url.toString());
+  else if (!viewer(url.toString().toStdString()))
+    HelpFailed(helpFile, "");
 }
 
 }  // namespace vesper

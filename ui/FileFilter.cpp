@@ -36,6 +36,17 @@ QString QtMask(const std::string& mask) {
   return mask == "*.*" ? QStringLiteral("*") : FileNameToQString(mask);
 }
 
+// A description that ends with its own list of masks ("Executables (*.exe)")
+// loses that list: the one Qt needs is added after it, so it shows once.
+std::string WithoutMaskList(const std::string& description) {
+  if (description.empty() || description.back() != ')') return description;
+  const size_t open = description.rfind('(');
+  if (open == std::string::npos) return description;
+  const std::string inside = description.substr(open + 1, description.size() - open - 2);
+  if (inside.find('*') == std::string::npos && inside.find('?') == std::string::npos) return description;
+  return TrimRight(description.substr(0, open));
+}
+
 }  // namespace
 
 std::vector<TFileFilter> ParseFileFilter(std::string_view filter) {
@@ -62,8 +73,9 @@ QStringList ToQtNameFilters(const std::vector<TFileFilter>& filters) {
   for (const TFileFilter& f : filters) {
     QStringList masks;
     for (const std::string& m : f.masks) masks << QtMask(m);
-    out << ToQString(f.description) + QStringLiteral(" (") + masks.join(QLatin1Char(' ')) +
-               QLatin1Char(')');
+    const std::string description = WithoutMaskList(f.description);
+    out << ToQString(description) + (description.empty() ? QStringLiteral("(") : QStringLiteral(" (")) +
+               masks.join(QLatin1Char(' ')) + QLatin1Char(')');
   }
   if (out.isEmpty()) out << QStringLiteral("All files (*)");
   return out;

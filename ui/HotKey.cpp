@@ -111,7 +111,17 @@ bool THotKey::event(QEvent* event) {
   return QLineEdit::event(event);
 }
 
+bool THotKey::IsDialogKey(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
+  return mods == Qt::NoModifier &&
+         (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter || event.key() == Qt::Key_Escape);
+}
+
 void THotKey::keyPressEvent(QKeyEvent* event) {
+  if (IsDialogKey(*event)) {
+    event->ignore();  // the dialog's default or cancel button
+    return;
+  }
   Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
   TShortCutCode shortCut = ShortCutOfKey(event->key(), mods);
   if (shortCut == 0) {

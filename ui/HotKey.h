@@ -40,6 +40,9 @@ class THotKey : public QLineEdit {
   bool event(QEvent* event) override;
 
  private:
+  // Plain Enter and Escape keep their meaning in a dialog: they are never
+  // taken as the shortcut (a shortcut without a modifier is refused anyway).
+  static bool IsDialogKey(const QKeyEvent& event);
   void ShowText(Qt::KeyboardModifiers pending = {});
 
   TShortCutCode hotKey_ = 0;

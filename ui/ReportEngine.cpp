@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPrintPreviewWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -28,6 +30,15 @@ std::string PdfPrinterPath() {
   std::string value = env ? env : "";
   if (value.rfind(kPdfPrefix, 0) != 0) return "";
   return value.substr(4);
+}
+
+// 800 by 900 pixels, or less to stay inside the screen's free area.
+QSize PreviewSize(QWidget* owner) {
+  QSize size(800, 900);
+  QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return size;
+  const QSize room = screen->availableGeometry().size() * 0.9;
+  return size.boundedTo(room);
 }
 
 std::string& ChosenPrinter() {
@@ -99,17 +110,39 @@ void TReport::DrawPageHeader(QPainter& painter, const TLayout& layout, int page)
                      Qt::AlignLeft | Qt::AlignVCenter, ToQString(heading));
     y += fm.height() * 1.4;
   }
-  for (size_t i = 0; i < fields.size(); ++i) {
-    const double x = layout.page.left() + (i % 2 ? half : 0);
-    QRectF cell(x, y, half, layout.lineHeight);
+  const QFontMetricsF labelMetrics(layout.boldFont, painter.device());
+  const QFontMetricsF valueMetrics(layout.detailFont, painter.device());
+  auto label = [&](size_t i) { return ToQString(fields[i].label) + QStringLiteral(": "); };
+  auto value = [&](size_t i) { return ToQString(FieldValue(fields[i], page)); };
+  auto need = [&](size_t i) {
+    return labelMetrics.horizontalAdvance(label(i)) + valueMetrics.horizontalAdvance(value(i));
+  };
+  // Draws a field inside `cell`: a label or value too long for it is elided,
+  // never drawn into its neighbour.
+  auto draw = [&](size_t i, const QRectF& cell) {
     painter.setFont(layout.boldFont);
-    QString label = ToQString(fields[i].label) + ": ";
-    painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, label);
-    const double labelWidth = QFontMetricsF(layout.boldFont, painter.device()).horizontalAdvance(label);
+    const QString shownLabel = labelMetrics.elidedText(label(i), Qt::ElideRight, cell.width());
+    painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownLabel);
+    const double labelWidth = labelMetrics.horizontalAdvance(shownLabel);
     painter.setFont(layout.detailFont);
-    painter.drawText(cell.adjusted(labelWidth, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                     ToQString(FieldValue(fields[i], page)));
-    if (i % 2 || i + 1 == fields.size()) y += layout.lineHeight;
+    const QString shownValue =
+        valueMetrics.elidedText(value(i), Qt::ElideMiddle, std::max(0.0, cell.width() - labelWidth));
+    painter.drawText(cell.adjusted(labelWidth, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     shownValue);
+  };
+  // Two fields a row, the second from the middle; a long first field moves
+  // the second to the right as far as the second still fits, and a field
+  // alone on the last row has the whole width.
+  const double left = layout.page.left(), width = layout.page.width(), gap = layout.charWidth;
+  for (size_t i = 0; i < fields.size(); i += 2) {
+    if (i + 1 == fields.size()) {
+      draw(i, QRectF(left, y, width, layout.lineHeight));
+    } else {
+      const double second = std::max(half, std::min(need(i) + gap, width - need(i + 1)));
+      draw(i, QRectF(left, y, second - gap, layout.lineHeight));
+      draw(i + 1, QRectF(left + second, y, width - second, layout.lineHeight));
+    }
+    y += layout.lineHeight;
   }
   if (!fields.empty() || !heading.empty()) y += layout.lineHeight / 2;
   if (columns.empty()) return;
@@ -246,7 +279,7 @@ std::unique_ptr<QDialog> TReport::CreatePreview(QWidget* owner) const {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(bar);
   layout->addWidget(pages, 1);
-  dialog->resize(800, 900);
+  dialog->resize(PreviewSize(owner));
   return dialog;
 }
 

@@ -7,13 +7,19 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "platform/CodePage.h"
 #include "platform/Exception.h"
 #include "ui/HourGlass.h"
 #include "ui/QtText.h"
 #include "ui/ScriptedDialogs.h"
+#include "tests/support/TestSupport.h"
 #include "ui/tests/UiTest.h"
 
 using namespace vesper;
@@ -128,6 +134,54 @@ TEST_F(ApplicationTest, WindowHandles) {
   EXPECT_FALSE(IsWindow(h));
   EXPECT_EQ(WindowFromHandle(h), nullptr);
   EXPECT_FALSE(IsWindow(nullptr));
+}
+
+// The desktop's opener is xdg-open from PATH; a stand-in that fails as one
+// without a browser does, and one that succeeds.
+TEST_F(ApplicationTest, HelpShowsTheOpenersErrorWithThePagesPath) {
+  const std::string dir = test::MakeTempSubdir("help");
+  const std::string page = dir + "/vestest.html";
+  test::WriteFile(page, "<html></html>");
+  const std::string bin = dir + "/bin";
+  mkdir(bin.c_str(), 0755);
+  test::WriteFile(bin + "/xdg-open", "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
+  chmod((bin + "/xdg-open").c_str(), 0755);
+  const std::string path = std::getenv("PATH");
+  setenv("PATH", bin.c_str(), 1);
+  TScriptedDialogs dialogs;
+  dialogs.ExpectMessage(mrOk)
+      .Text("Cannot open the help page " + page + "\n\nxdg-open: no method available for opening 'file://" + page +
+            "#ctx-12'")
+      .Type(mtError);
+  // The opener ends some time later: its error comes then.
+  auto waitForBox = [&] {
+    for (int i = 0; i < 500 && dialogs.PendingCount() > 0; ++i) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(dialogs.PendingCount(), 0u);
+  };
+  ShowHelp(page, 12);
+  waitForBox();
+  // No opener at all.
+  setenv("PATH", (dir + "/none").c_str(), 1);
+  dialogs.ExpectMessage(mrOk).Text("Cannot open the help page " + page +
+                                   "\n\nNo program to open it: xdg-open could not be started");
+  ShowHelp(page);
+  waitForBox();
+  // An opener that succeeds: no box.
+  test::WriteFile(bin + "/xdg-open", "#!/bin/sh\nexit 0\n");
+  setenv("PATH", bin.c_str(), 1);
+  ShowHelp(page);
+  for (int i = 0; i < 50; ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  setenv("PATH", path.c_str(), 1);
+  // A missing page is named too.
+  dialogs.ExpectMessage(mrOk).Text("Cannot open the help page " + dir + "/absent.html\n\nThe file does not exist.");
+  ShowHelp(dir + "/absent.html");
+  dialogs.Verify();
 }
 
 TEST_F(ApplicationTest, HourGlassNests) {

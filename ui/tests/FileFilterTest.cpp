@@ -39,13 +39,19 @@ TEST(FileFilter, ParseCases) {
 }
 
 TEST(FileFilter, QtNameFilters) {
-  QStringList qt = ToQtNameFilters(
-      ParseFileFilter("Pascal files (*.pas)|*.pas;*.inc|All Files (*.*)|*.*|caf\xe9|*.c"));
-  ASSERT_EQ(qt.size(), 3);
-  EXPECT_EQ(qt[0], "Pascal files (*.pas) (*.pas *.inc)");
+  // A description's own list of masks gives way to the masks Qt filters by,
+  // so each pattern shows once.
+  QStringList qt = ToQtNameFilters(ParseFileFilter(
+      "Pascal files (*.pas)|*.pas;*.inc|All Files (*.*)|*.*|caf\xe9|*.c|Others (*.drv, *.386)|*.386;*.drv|"
+      "(*.x)|*.x|Notes (read me)|*.txt"));
+  ASSERT_EQ(qt.size(), 6);
+  EXPECT_EQ(qt[0], "Pascal files (*.pas *.inc)");
   // "*.*" matches every file as it did for the class library.
-  EXPECT_EQ(qt[1], "All Files (*.*) (*)");
+  EXPECT_EQ(qt[1], "All Files (*)");
   EXPECT_EQ(qt[2], QString::fromUtf8("caf\u00e9 (*.c)"));
+  EXPECT_EQ(qt[3], "Others (*.386 *.drv)");
+  EXPECT_EQ(qt[4], "(*.x)");
+  EXPECT_EQ(qt[5], "Notes (read me) (*.txt)");
   EXPECT_EQ(ToQtNameFilters({}), QStringList{"All files (*)"});
 }
 

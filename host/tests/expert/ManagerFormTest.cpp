@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -26,6 +28,7 @@
 #include "platform/DateTime.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
+#include "ui/ActionIcons.h"
 #include "ui/Application.h"
 #include "ui/HotKey.h"
 #include "ui/QtText.h"
@@ -147,6 +150,42 @@ TEST_F(ManagerFormTest, AddChecksTheChosenModule) {
   EXPECT_EQ(changes_, 2);
 }
 
+TEST_F(ManagerFormTest, SelectionSurvivesRefreshAndAddSelectsTheNewWizard) {
+  Open({"comstd", "dllfull"});
+  Select("Fixture comstd");
+  ASSERT_EQ(form_->SelectedWizard(), &Record("comstd"));
+  Record("comstd").TimeStamp = 1;  // reread on refresh
+  form_->findChild<QToolButton*>("sbRefresh")->click();
+  EXPECT_EQ(form_->SelectedWizard(), &Record("comstd"));
+  EXPECT_TRUE(Enabled("sbEdit"));
+  EXPECT_TRUE(Enabled("sbRemove"));
+  std::string path = Install("classwiz", dir_);
+  TScriptedDialogs dialogs;
+  dialogs.ExpectOpen({path});
+  form_->findChild<QToolButton*>("sbAdd")->click();
+  ASSERT_NE(form_->SelectedWizard(), nullptr);
+  EXPECT_EQ(form_->SelectedWizard()->DLLName(), path);
+  EXPECT_TRUE(Enabled("sbEdit"));
+  // Cancelled: the selection stays where it was.
+  dialogs.ExpectOpen({});
+  form_->AddClick();
+  EXPECT_EQ(form_->SelectedWizard()->DLLName(), path);
+}
+
+// Help and the other actions show icons that mean them, drawn when the icon
+// theme has none: never the style's unrelated stand-ins.
+TEST_F(ManagerFormTest, ToolButtonIconsMeanTheirActions) {
+  const QString theme = QIcon::themeName();
+  QIcon::setThemeName(QString());
+  auto image = [](const QIcon& icon) { return icon.pixmap(24, 24).toImage(); };
+  Open({});
+  QIcon help = form_->findChild<QToolButton*>("sbHelp")->icon();
+  EXPECT_EQ(image(help), image(DrawnActionIcon(TActionIcon::Help)));
+  EXPECT_NE(image(help), image(form_->style()->standardIcon(QStyle::SP_DialogHelpButton)));
+  EXPECT_NE(image(help), image(form_->style()->standardIcon(QStyle::SP_DialogCancelButton)));
+  QIcon::setThemeName(theme);
+}
+
 TEST_F(ManagerFormTest, RemoveAsksAndARefusingWizardStays) {
   Open({"comsticky", "comstd"});
   Record("comsticky").GetVesperWizard();
@@ -234,6 +273,35 @@ TEST_F(ManagerFormTest, EditWritesTheOptionsDialogsValues) {
   EXPECT_EQ(w.Shortcut, "Shift+Ctrl+F5");
   EXPECT_EQ(FromQString(form_->RowOf(&w)->text(2)), "&Renamed");
   EXPECT_EQ(changes_, 2);
+}
+
+// Keys typed into the shortcut field: a combination is taken, plain Enter
+// closes the dialog with OK and plain Escape cancels it.
+TEST_F(ManagerFormTest, EnterAndEscapeInTheShortcutFieldCloseTheOptionsDialog) {
+  Open({"comstd"});
+  Select("Fixture comstd");
+  TScriptedDialogs dialogs;
+  auto typeInto = [](Qt::Key closing) {
+    return [closing](QWidget& w) {
+      auto& options = dynamic_cast<TWizardOptionsForm&>(w);
+      options.show();
+      QApplication::setActiveWindow(&options);
+      options.ShortcutKey()->setFocus();
+      QTest::keyClick(options.ShortcutKey(), Qt::Key_E, Qt::ControlModifier | Qt::AltModifier);
+      EXPECT_EQ(options.ShortcutKey()->HotKey(), ide::TextToShortCut("Ctrl+Alt+E"));
+      QTest::keyClick(options.ShortcutKey(), closing);
+      EXPECT_FALSE(options.isVisible());
+      EXPECT_EQ(options.ShortcutKey()->HotKey(), ide::TextToShortCut("Ctrl+Alt+E"));
+      return options.result() == QDialog::Accepted ? mrOk : mrCancel;
+    };
+  };
+  dialogs.ExpectModal(typeInto(Qt::Key_Escape));
+  form_->EditClick();
+  EXPECT_EQ(Record("comstd").Shortcut, "Ctrl+Alt+Q");
+  dialogs.ExpectModal(typeInto(Qt::Key_Return));
+  form_->EditClick();
+  dialogs.Verify();
+  EXPECT_EQ(Record("comstd").Shortcut, "Ctrl+Alt+E");
 }
 
 TEST_F(ManagerFormTest, UnloadAndUnloadAllLeaveResidentAndRefusingWizards) {

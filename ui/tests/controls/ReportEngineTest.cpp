@@ -4,7 +4,12 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cmath>
 #include <cstdlib>
+#include <regex>
 
 #include "platform/Files.h"
 #include "ui/ScriptedDialogs.h"
@@ -70,6 +75,65 @@ TEST_F(ReportEngineTest, PdfHoldsHeaderFieldsHeadingsAndRowsInOrder) {
     at = next;
   }
   EXPECT_EQ(Count(text, "row "), 150u);
+}
+
+// Word boxes of the first page: text and left and right edges in points.
+struct TWordBox {
+  std::string text;
+  double xMin, xMax, yMin;
+};
+
+std::vector<TWordBox> FirstPageWords(const std::string& pdf) {
+  test::RunResult r = test::Run({"/usr/bin/pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, "-"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  std::vector<TWordBox> words;
+  std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="[0-9.]+">([^<]*)</word>)re");
+  for (std::sregex_iterator i(r.out.begin(), r.out.end(), word), end; i != end; ++i)
+    words.push_back({(*i)[4], std::stod((*i)[1]), std::stod((*i)[3]), std::stod((*i)[2])});
+  return words;
+}
+
+TEST_F(ReportEngineTest, LongHeaderValuesAreElidedBeforeTheirNeighbour) {
+  const std::string longName = "/home/user/" + std::string(180, 'n') + "/Project1.exe";
+  ASSERT_GE(longName.size(), 200u);
+  TReport report;
+  report.title = "Project1.exe";
+  report.AddField("File Name", longName).AddPageNumber().AddField("Dependency Type", "Packages").AddPrintedAt("Dated");
+  report.AddColumn("Dependency Type");
+  const std::string pdf = test::MakeTempSubdir("elide") + "/out.pdf";
+  report.PrintToPdf(pdf);
+  std::vector<TWordBox> words = FirstPageWords(pdf);
+  auto find = [&](const std::string& text) -> const TWordBox* {
+    for (const TWordBox& w : words)
+      if (w.text == text) return &w;
+    return nullptr;
+  };
+  const TWordBox* page = find("Page");
+  const TWordBox* name = find("Name:");
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(name, nullptr);
+  ASSERT_NE(find("Dated:"), nullptr);
+  // The file name's words on the label's line end before "Page #:" begins,
+  // and its end (the file's own name) is still shown.
+  bool tail = false;
+  for (const TWordBox& w : words) {
+    if (std::abs(w.yMin - name->yMin) > 1 || w.xMin < name->xMax || w.xMin >= page->xMin) continue;
+    EXPECT_LT(w.xMax, page->xMin) << w.text;
+    tail = tail || w.text.find("Project1.exe") != std::string::npos;
+  }
+  EXPECT_TRUE(tail);
+  EXPECT_EQ(PdfText(pdf).find(std::string(180, 'n')), std::string::npos);
+}
+
+TEST_F(ReportEngineTest, PreviewFitsTheScreen) {
+  int cursor = 0;
+  TReport report = LineReport(1, &cursor);
+  auto preview = report.CreatePreview();
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  ASSERT_LT(screen.height(), 900);  // the offscreen screen is 800 by 600
+  EXPECT_LE(preview->height(), screen.height());
+  EXPECT_LE(preview->width(), screen.width());
+  EXPECT_GE(preview->height(), screen.height() / 2);
 }
 
 TEST_F(ReportEngineTest, CopiesRepeatTheReportInOneJob) {
