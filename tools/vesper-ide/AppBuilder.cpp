@@ -13,6 +13,7 @@
 
 #include "ide/ToolIntf.h"
 #include "platform/Files.h"
+#include "platform/Format.h"
 #include "platform/StrUtils.h"
 #include "tools/vesper-ide/CodeEditor.h"
 #include "tools/vesper-ide/ExpertLoader.h"
@@ -29,6 +30,22 @@ const char* kSourceFilter =
     "Pascal units (*.pas)|*.pas|Projects (*.dpr;*.dpk;*.mak)|*.dpr;*.dpk;*.mak|"
     "C++ files (*.cpp;*.h)|*.cpp;*.h|All files (*.*)|*.*";
 const char* kProjectFilter = "Projects (*.dpr;*.dpk;*.mak)|*.dpr;*.dpk;*.mak|All files (*.*)|*.*";
+
+// Second keys of menu items whose own key the desktop may take: Ctrl+Alt+F11
+// switches virtual terminals under X.
+struct SecondKey {
+  const char* item;
+  const char* key;
+};
+constexpr SecondKey kSecondKeys[] = {{"ViewPrjMgrItem", "Shift+Alt+F11"}};
+
+QList<QKeySequence> ShortcutsOf(const ide::MenuNode& node) {
+  QList<QKeySequence> keys;
+  if (QKeySequence first = KeySequenceOfShortCut(node.ShortCut); !first.isEmpty()) keys << first;
+  for (const SecondKey& second : kSecondKeys)
+    if (node.Name == second.item) keys << KeySequenceOfShortCut(ide::TextToShortCut(second.key));
+  return keys;
+}
 
 }  // namespace
 
@@ -105,6 +122,7 @@ void AppBuilder::BuildStandardMenus() {
 
   auto search = AddMenuNode(menuRoot_, "&Search", "SearchMenu");
   AddMenuNode(search, "&Find...", "SearchFindItem", TextToShortCut("Ctrl+F"), cmd(&AppBuilder::SearchFind));
+  AddMenuNode(search, "Search &Again", "SearchAgainItem", TextToShortCut("F3"), cmd(&AppBuilder::SearchAgain));
   AddMenuNode(search, "&Go to Line Number...", "SearchGoToItem", TextToShortCut("Alt+G"),
               cmd(&AppBuilder::SearchGoToLine));
 
@@ -163,7 +181,7 @@ void AppBuilder::FillMenu(QWidget* menuWidget, const std::shared_ptr<ide::MenuNo
       action = menu->addSeparator();
     } else {
       action = menu->addAction(ToQString(child->Caption));
-      action->setShortcut(KeySequenceOfShortCut(child->ShortCut));
+      action->setShortcuts(ShortcutsOf(*child));
       std::weak_ptr<ide::MenuNode> weak = child;
       connect(action, &QAction::triggered, this, [weak] {
         auto n = weak.lock();
@@ -267,6 +285,7 @@ bool AppBuilder::CloseProject() {
     if (auto* e = qobject_cast<CodeEditor*>(tabs_->widget(i)); e && !CloseFile(e->FileName())) return false;
   project_ = ProjectFile{};
   RefreshProjectView();
+  UpdateStatus();
   return true;
 }
 
@@ -275,9 +294,13 @@ bool AppBuilder::AddToProject(const std::string& fileName) {
   std::string full = ExpandFileName(fileName);
   for (auto& u : project_.Units)
     if (SameText(u, full)) return true;
-  AddUnitToProjectSource(project_.FileName, full);
+  // An open project source takes the unit in its editor, saved with the
+  // user's other changes; a closed one is written at once.
+  if (auto* e = EditorOf(project_.FileName))
+    e->SetText(AddUnitToProjectText(e->Text(), project_.FileName, full));
+  else
+    AddUnitToProjectSource(project_.FileName, full);
   project_.Units.push_back(full);
-  if (auto* e = EditorOf(project_.FileName); e && !e->document()->isModified()) e->LoadFile(project_.FileName);
   RefreshProjectView();
   return true;
 }
@@ -364,15 +387,39 @@ void AppBuilder::FileClose() {
 void AppBuilder::SearchFind() {
   auto* e = ActiveEditor();
   if (!e) return;
-  std::string text = lastSearch_;
-  if (!Dialogs().InputQuery("Find Text", "Text to find:", text, this) || text.empty()) return;
-  lastSearch_ = text;
-  if (!e->find(ToQString(text))) {
-    QTextCursor c = e->textCursor();
-    c.movePosition(QTextCursor::Start);
-    e->setTextCursor(c);
-    if (!e->find(ToQString(text))) ShowMessage("Search string '" + text + "' not found");
-  }
+  TFindRequest request;
+  const QString selected = e->textCursor().selectedText();
+  request.findText = selected.isEmpty() || selected.contains(QChar::ParagraphSeparator) ? lastFind_.findText
+                                                                                         : FromQString(selected);
+  request.options = lastFind_.options & (frDown | frMatchCase | frWholeWord);
+  request.owner = this;
+  request.onFind = [this](const TFindEvent& event) {
+    lastFind_ = event;
+    RunGuarded([this] { FindNext(); });
+  };
+  Dialogs().ShowFind(std::move(request));
+}
+
+void AppBuilder::SearchAgain() {
+  if (lastFind_.findText.empty())
+    SearchFind();
+  else
+    FindNext();
+}
+
+bool AppBuilder::FindNext() {
+  auto* e = ActiveEditor();
+  if (!e || lastFind_.findText.empty()) return false;
+  QTextDocument::FindFlags flags;
+  if (lastFind_.Backward()) flags |= QTextDocument::FindBackward;
+  if (lastFind_.MatchCase()) flags |= QTextDocument::FindCaseSensitively;
+  if (lastFind_.WholeWord()) flags |= QTextDocument::FindWholeWords;
+  const int line = e->CursorLine();
+  if (e->find(ToQString(lastFind_.findText), flags)) return true;
+  ShowMessage(Format("Search string '%s' not found between line %d and the %s of %s",
+                     {lastFind_.findText, line, lastFind_.Backward() ? "start" : "end",
+                      ExtractFileName(e->FileName())}));
+  return false;
 }
 
 void AppBuilder::SearchGoToLine() {

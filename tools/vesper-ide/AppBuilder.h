@@ -10,6 +10,7 @@
 
 #include "ide/MenuTree.h"
 #include "tools/vesper-ide/ProjectFile.h"
+#include "ui/Dialogs.h"
 
 class QTabWidget;
 class QTreeWidget;
@@ -70,6 +71,10 @@ class AppBuilder : public QMainWindow {
   void FileSaveAs();
   void FileClose();
   void SearchFind();
+  void SearchAgain();
+  // Searches the active editor for the last find text from the cursor in the
+  // last direction; a message says where it searched when nothing is found.
+  bool FindNext();
   void SearchGoToLine();
   void ProjectAdd();
   void ShowLoadedPackages();
@@ -82,7 +87,7 @@ class AppBuilder : public QMainWindow {
   QDockWidget* projectDock_;
   QLabel* cursorLabel_;
   ProjectFile project_;
-  std::string lastSearch_;
+  TFindEvent lastFind_;
 };
 
 }  // namespace vesper::ide_app

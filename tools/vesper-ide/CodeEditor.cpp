@@ -1,6 +1,8 @@
 #include "tools/vesper-ide/CodeEditor.h"
 
+#include <QAction>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -70,6 +72,22 @@ void CodeEditor::SaveFile(const std::string& fileName) {
   document()->setModified(false);
 }
 
+std::string CodeEditor::Text() const { return Encode(toPlainText(), utf8_); }
+
+void CodeEditor::SetText(const std::string& text) {
+  const QString now = toPlainText(), wanted = Decode(text, utf8_);
+  qsizetype head = 0, tail = 0;
+  while (head < now.size() && head < wanted.size() && now[head] == wanted[head]) ++head;
+  while (tail < now.size() - head && tail < wanted.size() - head &&
+         now[now.size() - 1 - tail] == wanted[wanted.size() - 1 - tail])
+    ++tail;
+  if (head == now.size() && head == wanted.size()) return;
+  QTextCursor edit(document());
+  edit.setPosition(int(head));
+  edit.setPosition(int(now.size() - tail), QTextCursor::KeepAnchor);
+  edit.insertText(wanted.mid(head, wanted.size() - head - tail));
+}
+
 int CodeEditor::CursorLine() const { return textCursor().blockNumber() + 1; }
 int CodeEditor::CursorColumn() const { return textCursor().positionInBlock() + 1; }
 
@@ -107,6 +125,24 @@ void CodeEditor::UpdateLineNumberArea(const QRect& rect, int dy) {
   if (dy) lineNumberArea_->scroll(0, dy);
   else lineNumberArea_->update(0, rect.y(), lineNumberArea_->width(), rect.height());
   if (rect.contains(viewport()->rect())) UpdateLineNumberAreaWidth();
+}
+
+bool CodeEditor::IsWindowShortcut(const QKeyEvent& key) const {
+  const QKeySequence pressed(key.keyCombination().toCombined() & ~Qt::KeypadModifier);
+  const QList<QAction*> actions = window()->findChildren<QAction*>();
+  for (const QAction* action : actions)
+    if (action->isEnabled() && action->shortcuts().contains(pressed)) return true;
+  return false;
+}
+
+bool CodeEditor::event(QEvent* event) {
+  // The window's menu shortcuts (the wizards' among them) come before the
+  // editor's own keys, as in the IDE the editor stands in for.
+  if (event->type() == QEvent::ShortcutOverride && IsWindowShortcut(*static_cast<QKeyEvent*>(event))) {
+    event->ignore();
+    return true;
+  }
+  return QPlainTextEdit::event(event);
 }
 
 void CodeEditor::resizeEvent(QResizeEvent* event) {

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <string>
 
+class QKeyEvent;
 class QWidget;
 
 namespace vesper::ide_app {
@@ -21,6 +22,11 @@ class CodeEditor : public QPlainTextEdit {
   // Atomic save; raises on failure.
   void SaveFile(const std::string& fileName);
   const std::string& FileName() const { return fileName_; }
+  // The text in the file's encoding, lines ended by LF.
+  std::string Text() const;
+  // Changes the text to `text` (as Text() gives it) by one undoable edit of
+  // the part that differs; the document is then modified.
+  void SetText(const std::string& text);
   void SetFileName(const std::string& fileName) { fileName_ = fileName; }
 
   // 1-based positions.
@@ -36,9 +42,12 @@ class CodeEditor : public QPlainTextEdit {
   void PaintLineNumbers(QPaintEvent* event);
 
  protected:
+  bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // True when an enabled action of the window has `key` as its shortcut.
+  bool IsWindowShortcut(const QKeyEvent& key) const;
   void UpdateLineNumberAreaWidth();
   void UpdateLineNumberArea(const QRect& rect, int dy);
 

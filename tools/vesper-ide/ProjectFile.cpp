@@ -125,7 +125,10 @@ std::string RelativeTo(const std::string& folder, const std::string& file) {
 }  // namespace
 
 void AddUnitToProjectSource(const std::string& projectFile, const std::string& unitFile) {
-  std::string text = ReadFileBytes(projectFile);
+  SaveFileAtomic(projectFile, AddUnitToProjectText(ReadFileBytes(projectFile), projectFile, unitFile));
+}
+
+std::string AddUnitToProjectText(std::string text, const std::string& projectFile, const std::string& unitFile) {
   std::string eol = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
   std::string folder = ExtractFilePath(projectFile);
   std::string rel = RelativeTo(folder, unitFile);
@@ -156,7 +159,7 @@ void AddUnitToProjectSource(const std::string& projectFile, const std::string& u
       text.insert(end, "," + eol + "  " + unit + " in " + QuotedStr(rel));
     }
   }
-  SaveFileAtomic(projectFile, text);
+  return text;
 }
 
 ProjectFile ReadProjectFile(const std::string& fileName) {

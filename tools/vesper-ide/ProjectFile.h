@@ -24,6 +24,9 @@ ProjectFile ReadProjectFile(const std::string& fileName);
 // the uses (".dpr") or contains (".dpk") clause, or the object file at the
 // end of the OBJFILES list (".mak"). Saves atomically.
 void AddUnitToProjectSource(const std::string& projectFile, const std::string& unitFile);
+// The same on the project source's text (as an open editor holds it);
+// returns the new text. Raises EInOutError when the text has no place for it.
+std::string AddUnitToProjectText(std::string text, const std::string& projectFile, const std::string& unitFile);
 
 // The units named by Pascal source text after `clause` ("uses" or
 // "contains"): pairs of unit name and file (empty when no "in").

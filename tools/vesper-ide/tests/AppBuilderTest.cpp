@@ -5,7 +5,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QDockWidget>
+#include <QTest>
 #include <QTextBlock>
+#include <QTreeWidget>
 
 #include "ide/ExptIntf.h"
 #include "ide/MenuTree.h"
@@ -145,17 +148,175 @@ TEST(StandInIde, ToolServicesActOnTheEditor) {
   EXPECT_GT(view->GetViewSize().cy, 5);
   EXPECT_EQ(ide.window.ActiveEditor()->textCursor().block().text(), "line 125");
 
-  // Adding an existing file to the project shows it and writes the uses clause.
+  // Adding an existing file to the project shows it and writes the uses
+  // clause into the open project source.
   ASSERT_TRUE(ts->CreateModule(dir + "/Unit2.pas", ide::cmAddToProject | ide::cmShowSource | ide::cmExisting));
   EXPECT_EQ(ts->GetUnitCount(), 2);
   EXPECT_EQ(ts->GetCurrentFile(), dir + "/Unit2.pas");
-  EXPECT_NE(test::ReadFile(dir + "/P.dpr").find("Unit2 in 'Unit2.pas';"), std::string::npos);
+  EXPECT_NE(ide.window.EditorOf(dir + "/P.dpr")->Text().find("Unit2 in 'Unit2.pas';"), std::string::npos);
+  ASSERT_TRUE(ide.window.SaveFile(dir + "/P.dpr"));
+  EXPECT_NE(test::ReadFile(dir + "/P.dpr").find("Unit2 in 'Unit2.pas';\r\n"), std::string::npos);
 
   EXPECT_TRUE(ts->CloseFile(dir + "/Unit2.pas"));
   EXPECT_FALSE(ts->IsFileOpen(dir + "/Unit2.pas"));
   EXPECT_EQ(ts->GetModuleInterface(dir + "/Unit2.pas"), nullptr);
   EXPECT_TRUE(ts->CloseProject());
   EXPECT_EQ(ts->GetProjectName(), "");
+}
+
+namespace {
+
+// A shown, active IDE window on a project "Demo.dpr" with one unit, the
+// project source open in the editor that has the focus.
+struct WithApp {
+  WithApp() { App(); }
+};
+
+struct ProjectIde : WithApp, Ide {
+  std::string dir = MakeTempSubdir("keys");
+  ProjectIde() {
+    WriteFile(dir + "/Demo.dpr", "program Demo;\r\n\r\nuses\r\n  Unit1 in 'Unit1.pas';\r\n\r\nbegin\r\nend.\r\n");
+    WriteFile(dir + "/Unit1.pas", "unit Unit1;\r\ninterface\r\nimplementation\r\nend.\r\n");
+    WriteFile(dir + "/Unit2.pas", "unit Unit2;\r\ninterface\r\nimplementation\r\nend.\r\n");
+    window.resize(800, 600);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    window.OpenProject(dir + "/Demo.dpr");
+    Editor()->setFocus();
+    ProcessMessages();
+  }
+  CodeEditor* Editor() { return window.ActiveEditor(); }
+  // A key as the window system delivers it: to the focused widget, through
+  // the shortcut map.
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, key, modifiers);
+    ProcessMessages();
+  }
+  void Type(const char* text) {
+    QTest::keyClicks(QApplication::focusWidget(), text);
+    ProcessMessages();
+  }
+};
+
+}  // namespace
+
+TEST(StandInIde, AddToProjectChangesTheOpenProjectSource) {
+  ProjectIde ide;
+  TScriptedDialogs dialogs;
+  ide.Key(Qt::Key_End, Qt::ControlModifier);
+  ide.Type("{ edited }");
+  // Project | Add to Project (Shift+F11) while the source is open and edited.
+  dialogs.ExpectOpen({ide.dir + "/Unit2.pas"});
+  ide.Key(Qt::Key_F11, Qt::ShiftModifier);
+  dialogs.Verify();
+  CodeEditor* source = ide.window.EditorOf(ide.dir + "/Demo.dpr");
+  ASSERT_NE(source, nullptr);
+  EXPECT_TRUE(source->document()->isModified());
+  EXPECT_NE(source->Text().find("  Unit1 in 'Unit1.pas',\n  Unit2 in 'Unit2.pas';"), std::string::npos) << source->Text();
+  EXPECT_NE(source->Text().find("end.\n{ edited }"), std::string::npos);
+  EXPECT_EQ(test::ReadFile(ide.dir + "/Demo.dpr").find("Unit2"), std::string::npos);  // not written behind the editor
+  source->setFocus();
+  ide.Key(Qt::Key_S, Qt::ControlModifier);
+  std::string saved = test::ReadFile(ide.dir + "/Demo.dpr");
+  EXPECT_NE(saved.find("  Unit2 in 'Unit2.pas';\r\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("{ edited }"), std::string::npos) << saved;
+  EXPECT_EQ(ide.window.Project().Units.size(), 2u);
+}
+
+TEST(StandInIde, AddToProjectWritesAClosedProjectSource) {
+  ProjectIde ide;
+  TScriptedDialogs dialogs;
+  ASSERT_TRUE(ide.window.CloseFile(ide.dir + "/Demo.dpr"));
+  ide.window.OpenFile(ide.dir + "/Unit1.pas");
+  ide.Editor()->setFocus();
+  dialogs.ExpectOpen({ide.dir + "/Unit2.pas"});
+  ide.Key(Qt::Key_F11, Qt::ShiftModifier);
+  dialogs.Verify();
+  EXPECT_NE(test::ReadFile(ide.dir + "/Demo.dpr").find("  Unit2 in 'Unit2.pas';\r\n"), std::string::npos);
+  EXPECT_FALSE(ide.window.IsFileOpen(ide.dir + "/Demo.dpr"));
+}
+
+TEST(StandInIde, CloseProjectClearsTheTitle) {
+  ProjectIde ide;
+  EXPECT_EQ(ide.window.windowTitle(), "Vesper IDE - Demo.dpr");
+  ASSERT_TRUE(ide.window.CloseProject());
+  EXPECT_EQ(ide.window.windowTitle(), "Vesper IDE");
+}
+
+// A wizard's item as the host adds it: its shortcut works from the editor
+// as from every other part of the window.
+TEST(StandInIde, WizardShortcutsWorkFromTheEditor) {
+  ProjectIde ide;
+  int clicks = 0;
+  auto vesper = ide::AddMenuNode(ide.window.MenuRoot(), "&Vesper", "VespRootItem");
+  auto group = ide::AddMenuNode(vesper, "Vesper Wizards", "VesWiz2Item");
+  ide::AddMenuNode(group, "&Exe View", "VesWiz3Item", ide::TextToShortCut("Ctrl+Alt+E"),
+                   [&](ide::TIMenuItemIntf*) { ++clicks; });
+  // Set in the manager: a key the editor has a meaning for (select to the end).
+  ide::AddMenuNode(group, "&Grep", "VesWiz4Item", ide::TextToShortCut("Shift+Ctrl+End"),
+                   [&](ide::TIMenuItemIntf*) { clicks += 10; });
+  ide.window.RebuildMenus();
+  ide.Editor()->setFocus();
+  const std::string before = ide.Editor()->Text();
+  ide.Key(Qt::Key_E, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_EQ(clicks, 1);
+  ide.Key(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(clicks, 11);
+  EXPECT_FALSE(ide.Editor()->textCursor().hasSelection());
+  EXPECT_EQ(ide.Editor()->Text(), before);  // the editor took no key
+  ide.window.findChild<QTreeWidget*>("ProjectView")->setFocus();
+  ide.Key(Qt::Key_E, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_EQ(clicks, 12);
+  // The editor's own keys still work.
+  ide.Editor()->setFocus();
+  ide.Key(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(ide.Editor()->textCursor().hasSelection());
+}
+
+TEST(StandInIde, FindWithOptionsFindNextAndNotFound) {
+  ProjectIde ide;
+  ide.Editor()->SetText("alpha Beta\nbeta\nalphabet beta\n");
+  ide.Editor()->SetCursorPosition(1, 1);
+  TScriptedDialogs dialogs;
+  TFindEvent press;
+  press.findText = "beta";
+  press.options = frDown | frMatchCase | frFindNext;
+  dialogs.ExpectFind({press});
+  ide.Key(Qt::Key_F, Qt::ControlModifier);
+  dialogs.Verify();
+  EXPECT_EQ(ide.Editor()->CursorLine(), 2);  // "Beta" on line 1 differs in case
+  ide.Key(Qt::Key_F3);
+  EXPECT_EQ(ide.Editor()->CursorLine(), 3);
+  EXPECT_EQ(ide.Editor()->CursorColumn(), 14);
+  // Nothing further down: said, with where it searched; no wrapping.
+  dialogs.ExpectMessage(mrOk).Text("Search string 'beta' not found between line 3 and the end of Demo.dpr");
+  ide.Key(Qt::Key_F3);
+  dialogs.Verify();
+  EXPECT_EQ(ide.Editor()->CursorLine(), 3);
+  // Whole words, upwards: "alphabet" is passed over.
+  press.findText = "alpha";
+  press.options = frWholeWord | frFindNext;
+  dialogs.ExpectFind({press});
+  ide.Key(Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(ide.Editor()->CursorLine(), 1);
+  dialogs.ExpectMessage(mrOk).Text("Search string 'alpha' not found between line 1 and the start of Demo.dpr");
+  ide.Key(Qt::Key_F3);
+  dialogs.Verify();
+}
+
+// Ctrl+Alt+F11 never reaches a program under X; Shift+Alt+F11 does.
+TEST(StandInIde, ProjectManagerHasASecondKey) {
+  ProjectIde ide;
+  auto* dock = ide.window.findChild<QDockWidget*>("ProjectManagerDock");
+  auto* item = ide.window.findChild<QAction*>("ViewPrjMgrItem");
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Alt+F11"), QKeySequence("Shift+Alt+F11")}));
+  dock->hide();
+  ide.Editor()->setFocus();
+  ide.Key(Qt::Key_F11, Qt::ShiftModifier | Qt::AltModifier);
+  EXPECT_TRUE(dock->isVisible());
 }
 
 TEST(StandInIde, DumpMenuShowsWhatThePackagesAdded) {
