@@ -11,10 +11,13 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <utility>
+
 #include "ide/ToolIntf.h"
 #include "platform/Files.h"
 #include "platform/Modules.h"
 #include "platform/Registry.h"
+#include "ui/ActionIcons.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "ui/HourGlass.h"
@@ -154,7 +157,7 @@ void TExeViewScrn::CreateToolBar() {
   tb_->setFixedHeight(28);
   tb_->setMovable(false);
   QStyle* s = style();
-  tb_->addAction(s->standardIcon(QStyle::SP_DialogOpenButton), "Open new file", this,
+  tb_->addAction(ActionIcon(TActionIcon::Open), "Open new file", this,
                  Guarded([this] { fmOpenClick(); }))->setObjectName("tbOpen");
   tb_->addSeparator();
   tbRecurse_ = CheckAction(this, "tbRecurse", "Show dependency");
@@ -166,10 +169,10 @@ void TExeViewScrn::CreateToolBar() {
   connect(tbRecurse_, &QAction::triggered, this, Guarded([this] { ToggleDependencies(true); }));
   connect(tbImports_, &QAction::triggered, this, Guarded([this] { ToggleImports(true); }));
   tb_->addSeparator();
-  tbPreview_ = tb_->addAction(s->standardIcon(QStyle::SP_FileDialogContentsView), "Print Preview", this,
+  tbPreview_ = tb_->addAction(ActionIcon(TActionIcon::PrintPreview), "Print Preview", this,
                               Guarded([this] { PrintReport(true); }));
   tbPreview_->setObjectName("tbPreview");
-  tbPrint_ = tb_->addAction(s->standardIcon(QStyle::SP_DialogSaveButton), "Print", this,
+  tbPrint_ = tb_->addAction(ActionIcon(TActionIcon::Print), "Print", this,
                             Guarded([this] { PrintReport(false); }));
   tbPrint_->setObjectName("tbPrint");
   SetPrintEnabled(false);
@@ -229,6 +232,7 @@ void TExeViewScrn::OpenFile(const std::string& fileName, bool addToMru) {
   image_ = std::make_unique<TExe32Image>(fileName);
   if (addToMru) mru_->AddItem(fileName);
   setWindowTitle(FileNameToQString(fileName));
+  warnPackage_ = true;
   ScanIt();
 }
 
@@ -287,7 +291,8 @@ void TExeViewScrn::ScanIt() {
     return;
   }
   AddNodes(nullptr, result.Roots);
-  if (!result.Error.empty()) throw Exception(result.Error);  // no package information
+  // Told once per file opened, not again when an option scans it anew.
+  if (!result.Warning.empty() && std::exchange(warnPackage_, false)) MessageDlg(result.Warning, mtError, mbOK);
   SetPanel(3, std::to_string(result.UnitCount));
   SetPanel(4, "Loading " + std::to_string(result.UnitCount) + " Units");
   SetPanel(4, "Ready");

@@ -82,6 +82,7 @@ class TExeViewScrn : public QMainWindow {
   ide::TIToolServices* toolServices_;
   std::string modulePath_, helpFile_, startFile_, searchFolder_;
   std::unique_ptr<TExe32Image> image_;
+  bool warnPackage_ = false;  // the package reader's message is still to be shown
   TVesMRUFileList* mru_ = nullptr;  // owned by the window
 
   QTreeWidget* tv_ = nullptr;

@@ -19,7 +19,8 @@ const char kUsage[] =
     "  --imports     list the imported functions under each module\n"
     "  --recurse     expand imported packages and libraries found in the system folder\n"
     "  --system-dir  the folder to search (default $VESPER_SYSTEM_DIR, else Wine's)\n"
-    "Exit status 1 when the scan stopped early (for example no package information).\n";
+    "A file without package information is listed without units, with a warning.\n"
+    "Exit status 1 when the import table could not be read.\n";
 
 int RunDeps(const std::vector<std::string>& args) {
   const Command& self = *FindCommand("deps");
@@ -53,11 +54,12 @@ int RunDeps(const std::vector<std::string>& args) {
     TScanResult result = ScanIt(image, options);
     std::string tree = TreeText(result.Roots);
     std::fwrite(tree.data(), 1, tree.size(), stdout);
+    std::fflush(stdout);
     if (!result.Error.empty()) {
-      std::fflush(stdout);
       std::fprintf(stderr, "vesper: %s\n", result.Error.c_str());
       return kExitNotFound;
     }
+    if (!result.Warning.empty()) std::fprintf(stderr, "vesper: warning: %s\n", result.Warning.c_str());
     return kExitOk;
   } catch (const std::exception& e) {
     return Fail(e.what());

@@ -117,12 +117,13 @@ TScanResult ScanIt(TExe32Image& image, const TScanOptions& options) {
     if (options.ShowImports && !function.empty())
       current->Children.push_back(TDepNode{TrimDecoratedName(function), imgFunction, {}});
   }
+  // A file without package information (or with damaged information) has
+  // no units; its dependencies are still expanded.
   TStringList units;
   try {
     units = ReadPackageUnits(image);
   } catch (const std::exception& e) {
-    result.Error = e.what();
-    return result;
+    result.Warning = e.what();
   }
   result.UnitCount = units.Count();
   for (int i = 0; i < units.Count(); ++i) result.Roots[kUnits].Children.push_back(TDepNode{units.At(i), imgUnit, {}});

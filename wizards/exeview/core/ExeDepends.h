@@ -37,8 +37,12 @@ struct TScanResult {
   std::vector<TDepNode> Roots;
   int ImportCount = 0;
   int UnitCount = 0;
-  // The message of the failure that ended the scan, empty when none.
+  // The message of the failure that ended the scan (the import table could
+  // not be read), empty when none.
   std::string Error;
+  // The package reader's message ("Resource PACKAGEINFO not found"): the
+  // scan went on without units. Empty when the units were read.
+  std::string Warning;
 };
 
 // Builds the viewer's tree for an open image.

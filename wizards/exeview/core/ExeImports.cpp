@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/ByteReader.h"
@@ -34,22 +35,66 @@ struct ImportSection {
   bool Inside(uint64_t address) const { return address > va && address < end; }
 };
 
-// Appends the names of one thunk array; returns false when it held none.
+struct ImportTable {
+  ImportSection section;
+  uint64_t descriptors = 0;  // file offset of the first descriptor
+};
+
+uint64_t OrdinalFlag(const TExe32Image& image) { return image.Is64Bit() ? (1ull << 63) : 0x80000000ull; }
+
+// Appends the names of one thunk array up to its terminating 0; imports by
+// ordinal have no name and are passed over. Returns false when it held no name.
 bool WalkThunks(const TExe32Image& image, const ImportSection& sec, uint32_t array, const std::string& module,
                 std::vector<std::string>& out, Budget& budget) {
-  const uint64_t ordinalFlag = image.Is64Bit() ? (1ull << 63) : 0x80000000ull;
+  const uint64_t ordinalFlag = OrdinalFlag(image);
   const unsigned width = image.Is64Bit() ? 8 : 4;
   bool any = false;
   for (uint64_t at = uint64_t(array) - sec.delta;; at += width) {
     budget.Take(0);
     uint64_t value = image.Is64Bit() ? image.QWord(at) : image.DWord(at);
-    if (value == 0 || (value & ordinalFlag)) break;
+    if (value == 0) break;
+    if (value & ordinalFlag) continue;
     std::string name = image.CString(uint32_t(value) - uint64_t(sec.delta) + 2);
     budget.Take(module.size() + name.size());
     out.push_back(module + "\t" + name);
     any = true;
   }
   return any;
+}
+
+ImportSection SectionRange(const TImageSectionHeader& h) {
+  ImportSection sec;
+  sec.va = h.VirtualAddress;
+  sec.end = uint64_t(h.VirtualAddress) + h.SizeOfRawData;
+  sec.delta = h.VirtualAddress - h.PointerToRawData;
+  return sec;
+}
+
+// The import descriptors: where the image's import data directory points,
+// in the section that holds that address, else at the start of a section
+// named ".idata". Nothing when the image has neither.
+std::optional<ImportTable> FindImportTable(const TExe32Image& image) {
+  const uint64_t nt = image.DWord(0x3C);
+  const unsigned sections = image.Word(nt + 6);
+  const uint64_t optional = nt + 24, optionalSize = image.Word(nt + 20);
+  const bool plus = image.Is64Bit();
+  const uint64_t directories = optional + (plus ? 112 : 96);
+  const uint32_t directoryCount = image.DWord(optional + (plus ? 108 : 92));
+  const unsigned kImportDirectory = 1;
+  if (directoryCount > kImportDirectory && directories + 8 * (kImportDirectory + 1) <= optional + optionalSize) {
+    const uint32_t rva = image.DWord(directories + 8 * kImportDirectory);
+    for (unsigned i = 0; rva != 0 && i < sections; ++i) {
+      const uint64_t header = optional + optionalSize + 40 * uint64_t(i);
+      if (!image.Contains(header, 40)) break;
+      TImageSectionHeader h;
+      std::memcpy(&h, image.Base() + header, sizeof h);
+      if (rva >= h.VirtualAddress && rva < uint64_t(h.VirtualAddress) + h.SizeOfRawData)
+        return ImportTable{SectionRange(h), uint64_t(rva) - h.VirtualAddress + h.PointerToRawData};
+    }
+  }
+  std::optional<TImageSectionHeader> idata = image.FindSection(".idata");
+  if (!idata) return std::nullopt;
+  return ImportTable{SectionRange(*idata), idata->PointerToRawData};
 }
 
 }  // namespace
@@ -63,15 +108,12 @@ TStringList SortedList() {
 
 TStringList ReadImports(const TExe32Image& image) {
   std::vector<std::string> entries;
-  std::optional<TImageSectionHeader> idata = image.FindSection(".idata");
-  if (!idata) return SortedList();
-  ImportSection sec;
-  const TImageSectionHeader& h = *idata;
-  sec.va = h.VirtualAddress;
-  sec.end = uint64_t(h.VirtualAddress) + h.SizeOfRawData;
-  sec.delta = h.VirtualAddress - h.PointerToRawData;
+  std::optional<ImportTable> table = FindImportTable(image);
+  if (!table) return SortedList();
+  const ImportSection& sec = table->section;
+  const uint64_t ordinalFlag = OrdinalFlag(image);
   Budget budget;
-  for (uint64_t d = h.PointerToRawData;; d += 20) {
+  for (uint64_t d = table->descriptors;; d += 20) {
     uint32_t originalFirst = image.DWord(d), stamp = image.DWord(d + 4);
     uint32_t name = image.DWord(d + 12), first = image.DWord(d + 16);
     if (stamp == 0 && name == 0) break;
@@ -79,8 +121,10 @@ TStringList ReadImports(const TExe32Image& image) {
     budget.Take(module.size());
     uint64_t firstValue = image.Is64Bit() ? image.QWord(uint64_t(first) - sec.delta)
                                           : image.DWord(uint64_t(first) - sec.delta);
+    // The import address array, unless the loader's binding replaced its
+    // entries by addresses: then the lookup array beside it.
     uint32_t array;
-    if (sec.Inside(firstValue))
+    if (sec.Inside(firstValue) || (firstValue & ordinalFlag))
       array = first;
     else if (originalFirst != 0 && sec.Inside(originalFirst))
       array = originalFirst;

@@ -1,5 +1,6 @@
-// The executable viewer's readers over a TExe32Image: the imports of the
-// ".idata" section and the unit list of the "PACKAGEINFO" resource.
+// The executable viewer's readers over a TExe32Image: the imports found
+// through the import data directory (or a ".idata" section) and the unit list
+// of the "PACKAGEINFO" resource.
 #pragma once
 
 #include <string>
@@ -18,8 +19,8 @@ using resexplorer::TExe32Image;
 VESPER_EXCEPTION(EResNotFound, Exception)
 
 // Sorted (case-insensitive, duplicates ignored) "module<TAB>function"
-// entries. A module whose list starts with an import by ordinal is kept as
-// "module<TAB>" with no function.
+// entries. Imports by ordinal have no name and are left out; a module
+// imported by ordinal only is kept as "module<TAB>" with no function.
 TStringList ReadImports(const TExe32Image& image);
 
 // The contained units of a package but the first, sorted. Raises

@@ -1,5 +1,6 @@
 #include <QMenu>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 
 #include "ExeViewTestSupport.h"
@@ -7,6 +8,7 @@
 #include "platform/Registry.h"
 #include "shared/controls/VesAbout.h"
 #include "tests/support/TestSupport.h"
+#include "ui/ActionIcons.h"
 #include "ui/ScriptedDialogs.h"
 #include "wizards/resexplorer/core/Exe32img.h"
 
@@ -51,6 +53,11 @@ TEST_F(ExeViewScrnTest, CaptionsMenusAndDefaults) {
   EXPECT_EQ(w.PanelText(0), "Imports");
   EXPECT_EQ(w.PanelText(2), "Units");
   EXPECT_EQ(w.findChild<QToolBar*>("Tb")->height(), 28);
+  // Print shows a printer, not the style's floppy disk.
+  auto image = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
+  EXPECT_EQ(image(Action(w, "tbPrint")->icon()), image(ActionIcon(TActionIcon::Print)));
+  EXPECT_NE(image(Action(w, "tbPrint")->icon()), image(w.style()->standardIcon(QStyle::SP_DialogSaveButton)));
+  EXPECT_EQ(image(Action(w, "tbPreview")->icon()), image(ActionIcon(TActionIcon::PrintPreview)));
 }
 
 TEST_F(ExeViewScrnTest, AboutBoxShowsTheModule) {
@@ -136,16 +143,47 @@ TEST_F(ExeViewScrnTest, DamagedImportTableClearsTheTree) {
   EXPECT_EQ(w->PanelText(4), "Ready");
 }
 
-TEST_F(ExeViewScrnTest, FileWithoutPackageInformationKeepsItsModules) {
+TEST_F(ExeViewScrnTest, FileWithoutPackageInformationIsToldOnceAndScanned) {
   REQUIRE_PE_FIXTURES();
+  setenv("VESPER_PRINTER", ("pdf:" + test::MakeTempSubdir("nopkg") + "/map.pdf").c_str(), 1);
   auto w = Window(true, true);
   TScriptedDialogs dialogs;
   dialogs.ExpectMessage(mrOk).Text("Resource PACKAGEINFO not found").Type(mtError);
-  EXPECT_FALSE(RunGuarded([&] { w->OpenFile(Fixture("app64.exe")); }));
+  EXPECT_TRUE(RunGuarded([&] { w->OpenFile(Fixture("plainapp.exe")); }));
   dialogs.Verify();
-  // DEP.DLL is imported by ordinal: no function names.
+  // No units; the package's dependencies are expanded and the scan ends.
+  EXPECT_EQ(Tree(*w), "Packages\n    PKGA.DPL\n        PkgAInit\n        PKGB.DPL\nDLL's\nUnits\nUnknown\n");
+  EXPECT_EQ(w->PanelText(3), "0");
+  EXPECT_EQ(w->PanelText(4), "Ready");
+  EXPECT_TRUE(Action(*w, "fmPrint")->isEnabled());
+  EXPECT_TRUE(Action(*w, "tbPreview")->isEnabled());
+  // Toggling an option scans again without a second message.
+  Action(*w, "tbImports")->trigger();
+  EXPECT_EQ(Tree(*w), "Packages\n    PKGA.DPL\n        PKGB.DPL\nDLL's\nUnits\nUnknown\n");
+  EXPECT_EQ(w->PanelText(4), "Ready");
+  EXPECT_EQ(dialogs.Prompts().size(), 1u);
+  // Opening the file again tells again.
+  dialogs.ExpectMessage(mrOk).Text("Resource PACKAGEINFO not found");
+  w->OpenFile(Fixture("app64.exe"));
+  dialogs.Verify();
+  // DEP.DLL is imported by ordinal only: no function names.
+  EXPECT_EQ(Tree(*w), "Packages\nDLL's\n    DEP.DLL\n    KERNEL32.DLL\nUnits\nUnknown\n");
+  unsetenv("VESPER_PRINTER");
+}
+
+// Imports in ".rdata", and a named import after an ordinal one.
+TEST_F(ExeViewScrnTest, ImportsOutsideIdataAndAfterAnOrdinal) {
+  REQUIRE_PE_FIXTURES();
+  auto w = Window(true, false);
+  TScriptedDialogs dialogs;
+  dialogs.ExpectMessage(mrOk).Text("Resource PACKAGEINFO not found");
+  w->OpenFile(Fixture("rdata64.exe"));
   EXPECT_EQ(Tree(*w), "Packages\nDLL's\n    DEP.DLL\n    KERNEL32.DLL\n        GetTickCount\n        Sleep\nUnits\nUnknown\n");
-  EXPECT_NE(w->PanelText(4), "Ready");
+  EXPECT_EQ(w->PanelText(1), "3");
+  dialogs.ExpectMessage(mrOk).Text("Resource PACKAGEINFO not found");
+  w->OpenFile(Fixture("ordapp32.exe"));
+  EXPECT_EQ(Tree(*w), "Packages\nDLL's\n    ORDMIX.DLL\n        FixtureAdd\nUnits\nUnknown\n");
+  dialogs.Verify();
 }
 
 TEST_F(ExeViewScrnTest, NotAnExecutableLeavesNoFileOpen) {

@@ -18,10 +18,29 @@ TEST(DepsCommand, TreeAndStops) {
   auto deps = Vesper({"deps", ExeFixture("useapp.exe"), "--recurse", "--system-dir", VESPER_EXE_FIXTURES});
   EXPECT_EQ(deps.exitCode, 0) << deps.err;
   EXPECT_EQ(deps.out, "Packages\n    PKGA.DPL\n        PKGB.DPL\nDLL's\nUnits\n    Alpha\n    Mid\n    Zeta\nUnknown\n");
+  // Without package information: a warning, and the imports all the same.
   auto imports = Vesper({"deps", ExeFixture("app64.exe"), "--imports"});
-  EXPECT_EQ(imports.exitCode, 1);
+  EXPECT_EQ(imports.exitCode, 0);
   EXPECT_EQ(imports.out, "Packages\nDLL's\n    DEP.DLL\n    KERNEL32.DLL\n        GetTickCount\n        Sleep\nUnits\nUnknown\n");
-  EXPECT_EQ(imports.err, "vesper: Resource PACKAGEINFO not found\n");
+  EXPECT_EQ(imports.err, "vesper: warning: Resource PACKAGEINFO not found\n");
+  auto plain = Vesper({"deps", ExeFixture("plainapp.exe"), "--recurse", "--system-dir", VESPER_EXE_FIXTURES});
+  EXPECT_EQ(plain.exitCode, 0) << plain.err;
+  EXPECT_EQ(plain.out, "Packages\n    PKGA.DPL\n        PKGB.DPL\nDLL's\nUnits\nUnknown\n");
+}
+
+// A named import after an ordinal one, and imports in ".rdata", as objdump
+// lists them.
+TEST(DepsCommand, ImportsAfterAnOrdinalAndOutsideIdata) {
+  REQUIRE_EXE_FIXTURES();
+  auto ordinal = Vesper({"deps", ExeFixture("ordapp32.exe"), "--imports"});
+  EXPECT_EQ(ordinal.exitCode, 0) << ordinal.err;
+  EXPECT_EQ(ordinal.out, "Packages\nDLL's\n    ORDMIX.DLL\n        FixtureAdd\nUnits\nUnknown\n");
+  auto rdata = Vesper({"deps", ExeFixture("rdata64.exe"), "--imports"});
+  EXPECT_EQ(rdata.exitCode, 0) << rdata.err;
+  EXPECT_EQ(rdata.out, "Packages\nDLL's\n    DEP.DLL\n    KERNEL32.DLL\n        GetTickCount\n        Sleep\nUnits\nUnknown\n");
+  auto objdump = test::Run({"/usr/bin/env", "x86_64-w64-mingw32-objdump", "-p", ExeFixture("rdata64.exe")});
+  for (const char* listed : {"DLL Name: dep.dll", "DLL Name: KERNEL32.dll", "GetTickCount", "Sleep"})
+    EXPECT_NE(objdump.out.find(listed), std::string::npos) << listed;
 }
 
 TEST(DepsCommand, UsageError) { EXPECT_EQ(Vesper({"deps"}).exitCode, 2); }

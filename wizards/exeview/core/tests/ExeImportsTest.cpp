@@ -39,8 +39,11 @@ TEST(ExeImports, ByNameAndByOrdinal) {
   }
   EXPECT_EQ(Imports(ExeFixture("lib32.dll")), (Strings{"KERNEL32.dll\tGetTickCount", "USER32.dll\tMessageBeep"}));
   EXPECT_EQ(Imports(ExeFixture("pkga.dpl")), (Strings{"KERNEL32.dll\tGetTickCount", "pkgb.dpl\tInit@1A2B3C4D"}));
-  // Imports are read from a section named ".idata" only.
-  EXPECT_TRUE(Imports(ExeFixture("rdata64.exe")).empty());
+  // Ordinal 7 comes first in ordmix.dll's array: passed over, not the end.
+  EXPECT_EQ(Imports(ExeFixture("ordapp32.exe")), (Strings{"ordmix.dll\tFixtureAdd"}));
+  // The import table is found through the data directory in a section of
+  // any name.
+  EXPECT_EQ(Imports(ExeFixture("rdata64.exe")), Imports(ExeFixture("app64.exe")));
 }
 
 // objdump's import listing: module and function name pairs.
@@ -64,7 +67,8 @@ std::set<std::string> ObjdumpImports(const std::string& path) {
 
 TEST(ExeImports, AgreeWithObjdump) {
   REQUIRE_EXE_FIXTURES();
-  for (const char* name : {"app64.exe", "app32.exe", "lib64.dll", "lib32.dll", "pkga.dpl", "pkgb.dpl"}) {
+  for (const char* name :
+       {"app64.exe", "app32.exe", "lib64.dll", "lib32.dll", "pkga.dpl", "pkgb.dpl", "ordapp32.exe", "rdata64.exe"}) {
     SCOPED_TRACE(name);
     std::set<std::string> ours;
     for (auto& e : Imports(ExeFixture(name)))
@@ -137,13 +141,23 @@ TEST(ExeDepends, PackagesImportingEachOther) {
 
 TEST(ExeDepends, LibraryWithoutPackageInformation) {
   REQUIRE_EXE_FIXTURES();
+  // The scan goes on without units, with the reader's message as a warning.
+  const std::string app64 = "Packages\nDLL's\n    DEP.DLL\n    KERNEL32.DLL\n        GetTickCount\n        Sleep\nUnits\nUnknown\n";
+  for (const char* name : {"app64.exe", "rdata64.exe"}) {
+    SCOPED_TRACE(name);
+    TScanResult result;
+    EXPECT_EQ(Tree(ExeFixture(name), true, true, &result), app64);
+    EXPECT_EQ(result.Warning, "Resource PACKAGEINFO not found");
+    EXPECT_EQ(result.Error, "");
+    EXPECT_EQ(result.ImportCount, 3);
+  }
+  // Its packages' dependencies are still expanded.
   TScanResult result;
-  // Modules stay listed; the units, dependencies and final state are not produced.
-  EXPECT_EQ(Tree(ExeFixture("app64.exe"), true, true, &result),
-            "Packages\nDLL's\n    DEP.DLL\n    KERNEL32.DLL\n        GetTickCount\n        Sleep\nUnits\nUnknown\n");
-  EXPECT_EQ(result.Error, "Resource PACKAGEINFO not found");
-  // Imports in a section of another name: four empty roots.
-  EXPECT_EQ(Tree(ExeFixture("rdata64.exe"), true, true), "Packages\nDLL's\nUnits\nUnknown\n");
+  EXPECT_EQ(Tree(ExeFixture("plainapp.exe"), false, true, &result),
+            "Packages\n    PKGA.DPL\n        PKGB.DPL\nDLL's\nUnits\nUnknown\n");
+  EXPECT_EQ(result.Warning, "Resource PACKAGEINFO not found");
+  EXPECT_NE(Tree(ExeFixture("useapp.exe"), false, true, &result).find("Units\n    Alpha"), std::string::npos);
+  EXPECT_EQ(result.Warning, "");
 }
 
 TEST(ExeDepends, DamagedImportTable) {
