@@ -1,11 +1,11 @@
 #include "wizards/exeview/core/ExeImports.h"
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <vector>
 
 #include "platform/ByteReader.h"
+#include "platform/PeResources.h"
 #include "platform/StrUtils.h"
 #include "wizards/resexplorer/core/Exe32img.h"
 
@@ -74,20 +74,19 @@ ImportSection SectionRange(const TImageSectionHeader& h) {
 // in the section that holds that address, else at the start of a section
 // named ".idata". Nothing when the image has neither.
 std::optional<ImportTable> FindImportTable(const TExe32Image& image) {
-  const uint64_t nt = image.DWord(0x3C);
-  const unsigned sections = image.Word(nt + 6);
-  const uint64_t optional = nt + 24, optionalSize = image.Word(nt + 20);
+  const uint64_t nt = image.DWord(0x3C, "the PE header's offset");
+  const unsigned sections = image.Word(nt + 6, "the section count");
+  const uint64_t optional = nt + 24, optionalSize = image.Word(nt + 20, "the optional header's size");
   const bool plus = image.Is64Bit();
   const uint64_t directories = optional + (plus ? 112 : 96);
-  const uint32_t directoryCount = image.DWord(optional + (plus ? 108 : 92));
+  const uint32_t directoryCount = image.DWord(optional + (plus ? 108 : 92), "the data directory count");
   const unsigned kImportDirectory = 1;
   if (directoryCount > kImportDirectory && directories + 8 * (kImportDirectory + 1) <= optional + optionalSize) {
-    const uint32_t rva = image.DWord(directories + 8 * kImportDirectory);
+    const uint32_t rva = image.DWord(directories + 8 * kImportDirectory, "the import directory");
     for (unsigned i = 0; rva != 0 && i < sections; ++i) {
-      const uint64_t header = optional + optionalSize + 40 * uint64_t(i);
-      if (!image.Contains(header, 40)) break;
-      TImageSectionHeader h;
-      std::memcpy(&h, image.Base() + header, sizeof h);
+      const uint64_t at = optional + optionalSize + kImageSectionHeaderSize * i;
+      if (!image.Contains(at, kImageSectionHeaderSize)) break;
+      const TImageSectionHeader h = ReadSectionHeader(image.Reader(), at);
       if (rva >= h.VirtualAddress && rva < uint64_t(h.VirtualAddress) + h.SizeOfRawData)
         return ImportTable{SectionRange(h), uint64_t(rva) - h.VirtualAddress + h.PointerToRawData};
     }
