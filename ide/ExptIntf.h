@@ -34,6 +34,14 @@ TExpertRegisterProc& LibraryExpertRegistrar();
 // Calls the IDE's registering procedure; false when there is none.
 bool RegisterLibraryExpert(TIExpert* expert);
 
+// Starts an expert library in the running IDE as the IDE's start-up does:
+// the IDE keeps the library and its terminate procedure from then on. Raises
+// when the library cannot be loaded or its entry point fails.
+enum class TExpertStartResult : uint8_t { srStarted, srAlreadyLoaded, srNoEntryPoint };
+using TExpertStarterProc = TExpertStartResult (*)(const std::string& fileName);
+// The IDE's starter, set by the IDE; null outside an IDE.
+TExpertStarterProc& LibraryExpertStarter();
+
 // Entry point of an expert library, exported as INITEXPERT0017.
 extern "C" {
 using TInitExpertProc = bool (*)(TIToolServices* toolServices, TExpertRegisterProc registerProc,

@@ -13,6 +13,11 @@ TExpertRegisterProc& LibraryExpertRegistrar() {
   return proc;
 }
 
+TExpertStarterProc& LibraryExpertStarter() {
+  static TExpertStarterProc proc = nullptr;
+  return proc;
+}
+
 bool RegisterLibraryExpert(TIExpert* expert) {
   TExpertRegisterProc proc = LibraryExpertRegistrar();
   return proc && proc(expert);

@@ -51,6 +51,17 @@ void* GetProcAddress(HMODULE module, const char* name) {
   return p;
 }
 
+bool IsModuleLoaded(const std::string& fileName) {
+  if (fileName.empty()) return false;
+  void* h = dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+  if (!h) {
+    dlerror();
+    return false;
+  }
+  dlclose(h);
+  return true;
+}
+
 bool FreeLibrary(HMODULE module) {
   dlerror();
   if (!module) {

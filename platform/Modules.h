@@ -15,6 +15,9 @@ using HMODULE = TModule*;
 HMODULE LoadLibrary(const std::string& fileName);
 // The address of an exported symbol, nullptr when missing.
 void* GetProcAddress(HMODULE module, const char* name);
+// True when the library `fileName` is already in the process (found by its
+// file, whatever name it was loaded under); nothing is loaded or run.
+bool IsModuleLoaded(const std::string& fileName);
 // Releases one LoadLibrary reference; false on failure.
 bool FreeLibrary(HMODULE module);
 // The file name of a loaded module as it was loaded; of the program when

@@ -23,11 +23,13 @@ ExpertLoader::ExpertLoader(ide::TIToolServices* services, std::string baseKey)
     : services_(services), baseKey_(std::move(baseKey)) {
   g_loader = this;
   ide::LibraryExpertRegistrar() = &ExpertLoader::RegisterExpert;
+  ide::LibraryExpertStarter() = &ExpertLoader::StartExpert;
 }
 
 ExpertLoader::~ExpertLoader() {
   UnloadAll();
   ide::LibraryExpertRegistrar() = nullptr;
+  ide::LibraryExpertStarter() = nullptr;
   if (g_loader == this) g_loader = nullptr;
 }
 
@@ -69,16 +71,28 @@ void ExpertLoader::LoadPackage(const std::string& fileName) {
 }
 
 void ExpertLoader::LoadExpertLibrary(const std::string& fileName) {
+  if (StartExpertLibrary(fileName) == ide::TExpertStartResult::srNoEntryPoint)
+    throw Exception(std::string("The library does not export ") + ide::kExpertEntryPoint);
+}
+
+ide::TExpertStartResult ExpertLoader::StartExpertLibrary(const std::string& fileName) {
+  if (IsModuleLoaded(fileName)) return ide::TExpertStartResult::srAlreadyLoaded;
   HMODULE module = LoadLibrary(fileName);
   if (!module) throw Exception(GetLastModuleError());
   auto init = reinterpret_cast<ide::TInitExpertProc>(GetProcAddress(module, ide::kExpertEntryPoint));
   if (!init) {
     FreeLibrary(module);
-    throw Exception(std::string("The library does not export ") + ide::kExpertEntryPoint);
+    return ide::TExpertStartResult::srNoEntryPoint;
   }
   modules_.push_back({fileName, "expert", module, nullptr});
   if (!init(services_, &ExpertLoader::RegisterExpert, &modules_.back().Terminate))
     throw Exception("The expert library refused to start");
+  return ide::TExpertStartResult::srStarted;
+}
+
+ide::TExpertStartResult ExpertLoader::StartExpert(const std::string& fileName) {
+  if (!g_loader) throw Exception("The IDE is not loading experts");
+  return g_loader->StartExpertLibrary(fileName);
 }
 
 void ExpertLoader::UnloadAll() {

@@ -33,6 +33,10 @@ class ExpertLoader {
   // Loads one design-time package / expert library; raises on failure.
   void LoadPackage(const std::string& fileName);
   void LoadExpertLibrary(const std::string& fileName);
+  // The IDE's expert starter (ide::LibraryExpertStarter): loads an expert
+  // library later as LoadExpertLibrary does, unless it is already in the
+  // process; a library without the entry point is released again.
+  ide::TExpertStartResult StartExpertLibrary(const std::string& fileName);
   void UnloadAll();
 
   const std::vector<LoadedModule>& Modules() const { return modules_; }
@@ -40,6 +44,7 @@ class ExpertLoader {
 
  private:
   static bool RegisterExpert(ide::TIExpert* expert);
+  static ide::TExpertStartResult StartExpert(const std::string& fileName);
 
   ide::TIToolServices* services_;
   std::string baseKey_;

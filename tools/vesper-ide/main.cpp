@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ide/IdeLock.h"
 #include "ide/MenuTree.h"
 #include "platform/Files.h"
 #include "platform/StrUtils.h"
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
     AppBuilder window;
     auto* services = new IdeToolServices(window, cbuilder);
     ide::ToolServices() = services;
+    // Tells the expert manager that this kind of IDE runs.
+    ide::TIdeRunningLock running(IdeToolServices::BaseKeyFor(cbuilder));
     {
       ExpertLoader loader(services, IdeToolServices::BaseKeyFor(cbuilder));
       std::vector<std::string> failures = loader.LoadAll();
