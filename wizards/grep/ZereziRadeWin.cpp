@@ -531,6 +531,12 @@ void TZereziRadeWin::PrepareShow() {
     folders_.include.clear();
   }
   tbInc_->setEnabled(!folders_.include.empty());
+  if (firstShow_) {
+    firstShow_ = false;
+    // Room for the criteria, the status bar and 100 pixels of results.
+    int frame = std::max(0, height() - centralWidget()->height());
+    setMinimumSize(300, frame + criteria_->sizeHint().height() + statusBar()->sizeHint().height() + 100);
+  }
   if (settings_.lastPath && !startedWithStrings_) path_->setText(ToQString(settings_.lastPathWas));
 }
 

@@ -365,12 +365,47 @@ TEST(ZereziRadeWinLarge, DISABLED_FreePascalSources) {
               static_cast<long long>(w.Search().TotalHits()), w.ResultModel().FileCount(),
               static_cast<long long>(total), static_cast<long long>(w.FirstNodeMs()),
               static_cast<long long>(w.LongestPumpGap()));
-  // The largest file's hits open at once.
+  // The file with the most hits opens and shows its hits at once.
+  auto& m = w.ResultModel();
+  int biggest = 0;
+  for (int i = 1; i < m.FileCount(); ++i)
+    if (m.rowCount(m.FileNode(i)) > m.rowCount(m.FileNode(biggest))) biggest = i;
   QElapsedTimer open;
   open.start();
-  w.Tree().expandAll();
+  w.Tree().setCurrentIndex(m.FileNode(biggest));
+  w.Tree().expand(m.FileNode(biggest));
+  w.Tree().setCurrentIndex(m.index(m.rowCount(m.FileNode(biggest)) - 1, 0, m.FileNode(biggest)));
   ProcessMessages();
-  std::printf("every file node expanded in %lld ms\n", static_cast<long long>(open.elapsed()));
+  std::printf("%d hits of one file: expanded, last hit shown in the viewer in %lld ms\n",
+              m.rowCount(m.FileNode(biggest)), static_cast<long long>(open.elapsed()));
+}
+
+// A million hits in one file: the search, its file node, the hit table and
+// the expanded node stay quick (not run by default).
+TEST(ZereziRadeWinLarge, DISABLED_AMillionHits) {
+  EnsureApplication();
+  std::string folder = MakeTempSubdir("million");
+  std::string text;
+  for (int i = 0; i < 1000000; ++i) text += "a hit on line " + std::to_string(i) + "\n";
+  WriteFile(folder + "/big.txt", text);
+  TZereziRadeWin w(nullptr, "");
+  w.PrepareShow();
+  w.show();
+  TScriptedDialogs dialogs;
+  w.SetCriteria(folder, "hit", "*.txt");
+  QElapsedTimer clock;
+  clock.start();
+  w.tbGrepClick();
+  int64_t searched = clock.elapsed();
+  ASSERT_EQ(w.Search().TotalHits(), 1000000);
+  auto& m = w.ResultModel();
+  clock.restart();
+  w.Tree().expand(m.FileNode(0));
+  w.Tree().setCurrentIndex(m.index(999999, 0, m.FileNode(0)));
+  ProcessMessages();
+  std::printf("1000000 hits: searched in %lld ms, longest gap %lld ms; node expanded and last hit shown in %lld ms\n",
+              static_cast<long long>(searched), static_cast<long long>(w.LongestPumpGap()),
+              static_cast<long long>(clock.elapsed()));
 }
 
 }  // namespace
