@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/CodePage.h"
@@ -28,26 +29,30 @@ std::string FirstLineEnd(std::string_view bytes) {
 std::string SplitLines(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] != '\r') {
-      out += bytes[i];
-      continue;
-    }
+  for (size_t i = 0;;) {
+    const size_t cr = bytes.find('\r', i);
+    out.append(bytes.substr(i, cr == std::string_view::npos ? std::string_view::npos : cr - i));
+    if (cr == std::string_view::npos) return out;
     out += '\n';
-    if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    i = cr + 1 < bytes.size() && bytes[cr + 1] == '\n' ? cr + 2 : cr + 1;
   }
-  return out;
 }
 
 std::string JoinLines(std::string_view text, const std::string& lineEnd) {
   if (lineEnd == "\n") return std::string(text);
   std::string out;
   out.reserve(text.size() + text.size() / 32);
-  for (char c : text) {
-    if (c == '\n') out += lineEnd;
-    else out += c;
+  for (size_t i = 0;;) {
+    const size_t lf = text.find('\n', i);
+    out.append(text.substr(i, lf == std::string_view::npos ? std::string_view::npos : lf - i));
+    if (lf == std::string_view::npos) return out;
+    out += lineEnd;
+    i = lf + 1;
   }
-  return out;
+}
+
+bool IsAscii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 std::string Latin1ToUtf8(std::string_view bytes) {
@@ -143,6 +148,7 @@ void TTextFile::SetEncoding(TTextEncoding encoding) {
 }
 
 std::string TTextFile::Decode(std::string_view bytes) const {
+  if (IsAscii(bytes)) return std::string(bytes);  // the same in every encoding
   switch (encoding_) {
     case TTextEncoding::teUtf8: return std::string(bytes);
     case TTextEncoding::teLatin1: return Latin1ToUtf8(bytes);
@@ -152,6 +158,7 @@ std::string TTextFile::Decode(std::string_view bytes) const {
 }
 
 std::string TTextFile::EncodeChars(std::string_view text) const {
+  if (IsAscii(text)) return std::string(text);
   switch (encoding_) {
     case TTextEncoding::teUtf8: return std::string(text);
     case TTextEncoding::teLatin1: return Utf8ToLatin1(text);

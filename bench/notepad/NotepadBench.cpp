@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 #include <sys/resource.h>
 
@@ -16,6 +18,7 @@
 #include <string>
 
 #include "platform/Registry.h"
+#include "platform/TextFile.h"
 #include "shared/aux/VesTovcrule.h"
 #include "ui/Application.h"
 #include "wizards/notepad/EditForm.h"
@@ -46,6 +49,49 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QElapsedTimer timer;
   timer.start();
+  if (std::strcmp(argv[1], "parts") == 0) {  // where the time of opening goes
+    TTextFile file;
+    file.Load(argv[2]);
+    std::printf("load ms=%lld\n", static_cast<long long>(timer.restart()));
+    QString text = QString::fromStdString(file.Text());
+    std::printf("decode ms=%lld\n", static_cast<long long>(timer.restart()));
+    {
+      QTextEdit edit;
+      edit.setLineWrapMode(QTextEdit::NoWrap);
+      edit.resize(1000, 700);
+      edit.show();
+      timer.restart();
+      edit.setPlainText(text);
+      std::printf("textedit set ms=%lld\n", static_cast<long long>(timer.restart()));
+      edit.repaint();
+      ProcessMessages();
+      std::printf("textedit paint ms=%lld\n", static_cast<long long>(timer.restart()));
+    }
+    {
+      QPlainTextEdit edit;
+      edit.setLineWrapMode(QPlainTextEdit::NoWrap);
+      edit.resize(1000, 700);
+      edit.show();
+      timer.restart();
+      edit.setPlainText(text);
+      std::printf("plaintextedit set ms=%lld\n", static_cast<long long>(timer.restart()));
+      edit.repaint();
+      ProcessMessages();
+      std::printf("plaintextedit paint ms=%lld\n", static_cast<long long>(timer.restart()));
+    }
+    {
+      TVesRulerTextFileEditor edit;
+      edit.resize(1000, 700);
+      edit.show();
+      timer.restart();
+      edit.Open(argv[2]);
+      std::printf("editor open ms=%lld\n", static_cast<long long>(timer.restart()));
+      edit.repaint();
+      ProcessMessages();
+      std::printf("editor paint ms=%lld\n", static_cast<long long>(timer.restart()));
+    }
+    return 0;
+  }
   notepad::TEditForm window;
   window.resize(1000, 700);
   window.show();

@@ -561,11 +561,13 @@ TNoteSheet& TEditForm::NewPage(const std::string& caption) {
   editor->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(editor, &QWidget::customContextMenuRequested, this,
           [this, editor](const QPoint& at) { ep_->popup(editor->mapToGlobal(at)); });
+  // While a file loads the layout is not ready: asking it for the top line
+  // then would lay out the whole text at once.
   editor->onShowStatus = [this, editor] {
-    if (editor == editor_) ActiveEditorShowStatus();
+    if (editor == editor_ && !loading_) ActiveEditorShowStatus();
   };
   editor->onChange = [this, editor] {
-    if (editor == editor_) RefreshStates();  // ActiveEditorChange
+    if (editor == editor_ && !loading_) RefreshStates();  // ActiveEditorChange
   };
   ApplyOptions(*editor);
   const int index = ePages_->addTab(sheet, FileNameToQString(caption));
@@ -650,8 +652,11 @@ void TEditForm::OpenFile(const std::string& path, bool addToMru) {
   TNoteSheet& sheet = NewPage(doc.SheetCaption());
   try {
     sheet.doc.Open(path);  // the page's own temporary file for a form
+    loading_ = true;
     sheet.editor->Open(sheet.doc.EditPath());
+    loading_ = false;
   } catch (...) {
+    loading_ = false;
     FreeSheet(&sheet);
     throw;
   }

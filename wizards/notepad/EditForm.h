@@ -149,7 +149,8 @@ class TEditForm : public QMainWindow {
   unsigned replaceOptions_ = frDown;
   bool wrapToWindow_ = false;
   bool hints_ = false;
-  bool mailProgram_ = false;  // xdg-email was found when last looked for
+  bool mailProgram_ = false;
+  bool loading_ = false;  // an editor is taking a file: no status until done  // xdg-email was found when last looked for
 
   QTabWidget* ePages_ = nullptr;
   TVesRulerTextFileEditor* editor_ = nullptr;
