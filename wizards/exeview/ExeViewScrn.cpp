@@ -273,32 +273,37 @@ void TExeViewScrn::AddNodes(QTreeWidgetItem* parent, const std::vector<TDepNode>
 
 void TExeViewScrn::ScanIt() {
   if (!image_) return;
-  THourGlass hourGlass;
-  TScanOptions options;
-  options.ShowImports = dmCalls_->isChecked();
-  options.ShowDependencies = dmDplDeps_->isChecked();
-  options.SearchFolder = searchFolder_;
-  TScanResult result = exeview::ScanIt(*image_, options);
-  SetPanel(1, std::to_string(result.ImportCount));
-  SetPanel(4, "Loading " + std::to_string(result.ImportCount) + " Imports");
-  lv_->clear();
-  tv_->clear();
-  if (result.Roots.empty()) {
-    // The import table could not be read.
-    MessageDlg(result.Error, mtError, mbOK);
-    SetPanel(1, "0");
+  std::string warning;
+  {
+    THourGlass hourGlass;
+    TScanOptions options;
+    options.ShowImports = dmCalls_->isChecked();
+    options.ShowDependencies = dmDplDeps_->isChecked();
+    options.SearchFolder = searchFolder_;
+    TScanResult result = exeview::ScanIt(*image_, options);
+    SetPanel(1, std::to_string(result.ImportCount));
+    SetPanel(4, "Loading " + std::to_string(result.ImportCount) + " Imports");
+    lv_->clear();
+    tv_->clear();
+    if (result.Roots.empty()) {
+      // The import table could not be read.
+      MessageDlg(result.Error, mtError, mbOK);
+      SetPanel(1, "0");
+      SetPanel(4, "Ready");
+      return;
+    }
+    AddNodes(nullptr, result.Roots);
+    if (std::exchange(warnPackage_, false)) warning = result.Warning;
+    SetPanel(3, std::to_string(result.UnitCount));
+    SetPanel(4, "Loading " + std::to_string(result.UnitCount) + " Units");
     SetPanel(4, "Ready");
-    return;
+    SetPrintEnabled(fmPrintset_->isEnabled());
+    tv_->setCurrentItem(tv_->topLevelItem(0));
+    tv_->setFocus();
   }
-  AddNodes(nullptr, result.Roots);
-  // Told once per file opened, not again when an option scans it anew.
-  if (!result.Warning.empty() && std::exchange(warnPackage_, false)) MessageDlg(result.Warning, mtError, mbOK);
-  SetPanel(3, std::to_string(result.UnitCount));
-  SetPanel(4, "Loading " + std::to_string(result.UnitCount) + " Units");
-  SetPanel(4, "Ready");
-  SetPrintEnabled(fmPrintset_->isEnabled());
-  tv_->setCurrentItem(tv_->topLevelItem(0));
-  tv_->setFocus();
+  // The package reader's message, once per file opened (not again when an
+  // option scans it anew), over the finished tree.
+  if (!warning.empty()) MessageDlg(warning, mtError, mbOK);
 }
 
 void TExeViewScrn::TvChange(QTreeWidgetItem* node) {
