@@ -157,4 +157,29 @@ std::string Utf8ToAnsi(std::string_view utf8) {
   return Utf16ToAnsi(Utf8ToUtf16(utf8));
 }
 
+bool TryUtf8ToAnsi(std::string_view utf8, std::string& ansi, char32_t& missing) {
+  ansi.clear();
+  size_t i = 0;
+  while (i < utf8.size()) {
+    bool ok;
+    size_t start = i;
+    char32_t cp = DecodeUtf8(utf8, i, ok);
+    if (!ok) {
+      missing = 0xFFFD;
+      return false;
+    }
+    if (GetACP() == 65001) {
+      ansi.append(utf8.substr(start, i - start));
+      continue;
+    }
+    char c = cp < 0x10000 ? Cp1252FromUnit(char16_t(cp)) : '?';
+    if (c == '?' && cp != U'?') {
+      missing = cp;
+      return false;
+    }
+    ansi += c;
+  }
+  return true;
+}
+
 }  // namespace vesper

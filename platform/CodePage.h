@@ -21,6 +21,10 @@ std::string Utf16ToAnsi(std::u16string_view text);
 
 std::string AnsiToUtf8(std::string_view ansi);
 std::string Utf8ToAnsi(std::string_view utf8);
+// UTF-8 to ANSI without loss: false, with the offending code point in
+// `missing`, for ill-formed UTF-8 (U+FFFD) or a character the code page
+// lacks.
+bool TryUtf8ToAnsi(std::string_view utf8, std::string& ansi, char32_t& missing);
 
 // UTF-8 helpers (ill-formed sequences decode to U+FFFD).
 std::u16string Utf8ToUtf16(std::string_view utf8);

@@ -12,7 +12,7 @@ packages=(
   clang llvm lld libclang-rt-14-dev
   xvfb xauth poppler-utils x11-apps imagemagick xdotool
   # reference tools used by tests and benchmarks
-  grep ripgrep universal-ctags fpc-source fp-compiler icoutils
+  grep ripgrep universal-ctags fpc-source fp-compiler icoutils python3
   gcc-mingw-w64-x86-64 gcc-mingw-w64-i686
   binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   xdg-utils

@@ -5,16 +5,33 @@
 
 #include "tools/vesper/Command.h"
 
+#ifndef VESPER_VERSION
+#define VESPER_VERSION "unknown"
+#endif
+
 using namespace vesper::cli;
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-    const Command* help = FindCommand("help");
-    return help->run({});
+  if (args.empty()) {
+    // No command: the overview on stderr, as a usage error.
+    PrintOverview(stderr);
+    return kExitError;
+  }
+  if (args[0] == "--help" || args[0] == "-h") {
+    PrintOverview(stdout);
+    return kExitOk;
+  }
+  if (args[0] == "--version") {
+    std::printf("vesper %s\n", VESPER_VERSION);
+    return kExitOk;
   }
   const Command* command = FindCommand(args[0]);
-  if (!command) return Fail("unknown command '" + args[0] + "'; try 'vesper help'");
+  if (!command) {
+    std::fprintf(stderr, "vesper: unknown command '%s'\nsee 'vesper --help'\n", args[0].c_str());
+    return kExitError;
+  }
+  SetCurrentCommand(command->name);
   args.erase(args.begin());
   if (WantsHelp(args)) {
     std::printf("%s", command->usage);
@@ -23,7 +40,6 @@ int main(int argc, char** argv) {
   try {
     return command->run(args);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    return kExitError;
+    return Fail(e.what());
   }
 }

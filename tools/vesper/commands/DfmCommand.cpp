@@ -17,8 +17,9 @@ const char kUsage[] =
     "\n"
     "Converts a form file. IN may be a binary form (\"TPF0\"), a binary form\n"
     "behind the 16-bit resource header, or a text form; its kind is found from\n"
-    "its first bytes. IN \"-\" reads standard input. Without OUT the result goes\n"
-    "to standard output; OUT is replaced atomically.\n"
+    "its first bytes. IN \"-\" reads standard input. Without OUT, or with OUT\n"
+    "\"-\", the result goes to standard output (text with LF line ends; a file\n"
+    "gets CR LF); OUT is replaced atomically.\n"
     "\n"
     "  to-text            write the text form\n"
     "  to-binary          write the binary form\n"
@@ -30,44 +31,24 @@ VESPER_COMMAND("dfm", "convert form files between binary and text", kUsage, RunD
 
 const Command& Self() { return *FindCommand("dfm"); }
 
-std::string ReadInput(const std::string& path) {
-  if (path != "-") return ReadFileBytes(path);
-  std::cin >> std::noskipws;
-  return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-}
-
-void WriteOutput(const std::string& path, const std::string& data) {
-  if (!path.empty()) {
-    SaveFileAtomic(path, data);
-    return;
-  }
-  if (std::fwrite(data.data(), 1, data.size(), stdout) != data.size() || std::fflush(stdout) != 0)
-    throw EWriteError("Cannot write to standard output");
-}
-
 int RunDfm(const std::vector<std::string>& args) {
-  bool resourceHeader = false;
-  std::vector<std::string> positional;
-  for (const std::string& a : args) {
-    if (a == "--resource-header")
-      resourceHeader = true;
-    else if (a.size() > 1 && a[0] == '-')
-      return UsageError(Self(), "unknown option '" + a + "'");
-    else
-      positional.push_back(a);
-  }
-  if (positional.size() < 2 || positional.size() > 3) return UsageError(Self());
+  TArgs a = ParseArgs(args, {{"--resource-header"}});
+  if (!a.error.empty()) return UsageError(Self(), a.error);
+  bool resourceHeader = a.Has("--resource-header");
+  const std::vector<std::string>& positional = a.pos;
+  if (positional.size() < 2 || positional.size() > 3) return UsageError(Self(), "expected a conversion, IN and OUT");
   const std::string& mode = positional[0];
   bool toText = mode == "to-text";
   if (!toText && mode != "to-binary") return UsageError(Self(), "unknown conversion '" + mode + "'");
   if (toText && resourceHeader) return UsageError(Self(), "--resource-header goes with to-binary");
   const std::string& in = positional[1];
-  std::string out = positional.size() == 3 ? positional[2] : "";
+  std::string out = positional.size() == 3 ? positional[2] : "-";
   try {
     std::string data = ReadInput(in);
-    WriteOutput(out, toText ? FormFileToText(data) : FormFileToBinary(data, resourceHeader));
+    std::string result = toText ? FormFileToText(data) : FormFileToBinary(data, resourceHeader);
+    WriteOutput(out, toText && out == "-" ? LfLines(result) : result);
   } catch (const Exception& e) {
-    return Fail(in + ": " + e.Message());
+    return FileFail(in == "-" ? "(standard input)" : in, e.Message());
   }
   return kExitOk;
 }

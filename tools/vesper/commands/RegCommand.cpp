@@ -28,6 +28,7 @@ const char kUsage[] =
     "TYPE is string, expand, dword (decimal or 0x hexadecimal) or binary (hex\n"
     "bytes such as 01ff or 01,ff). export writes the .reg text of KEY and its\n"
     "subkeys (of both hives without KEY); FILE '-' or none is standard output\n"
+    "(with LF line ends; a file gets CR LF)\n"
     "(standard input for import). Damaged lines of an imported file are\n"
     "reported and skipped; the rest is imported.\n"
     "Exit status: 0 done, 1 key or value not found, 2 usage or other error.\n";
@@ -225,15 +226,14 @@ int Export(const std::vector<std::string>& args) {
     }
   }
   std::string text = FormatRegFile(keys);
-  if (file == "-") std::fwrite(text.data(), 1, text.size(), stdout);
-  else SaveFileAtomic(file, text);
+  WriteOutput(file, file == "-" ? LfLines(text) : text);
   return kExitOk;
 }
 
 int Import(const std::vector<std::string>& args) {
   if (args.size() != 2) return Usage("import needs FILE");
   const std::string& file = args[1];
-  std::string text = file == "-" ? std::string(std::istreambuf_iterator<char>(std::cin), {}) : ReadFileBytes(file);
+  std::string text = ReadInput(file);
   RegFileText parsed = ParseRegFile(text);
   std::vector<RegFileError> errors = parsed.errors;
   for (RegRoot r : {RegRoot::CurrentUser, RegRoot::LocalMachine}) {
@@ -256,12 +256,11 @@ int Import(const std::vector<std::string>& args) {
   return errors.empty() ? kExitOk : kExitError;
 }
 
-int RunReg(const std::vector<std::string>& args) {
-  if (WantsHelp(args)) {
-    std::printf("%s", kUsage);
-    return kExitOk;
-  }
-  if (args.empty()) return Usage("");
+int RunReg(const std::vector<std::string>& given) {
+  TArgs parsed = ParseArgs(given, {});
+  if (!parsed.error.empty()) return Usage(parsed.error);
+  const std::vector<std::string>& args = parsed.pos;
+  if (args.empty()) return Usage("expected query, set, delete, export or import");
   try {
     const std::string& action = args[0];
     if (action == "query") return Query(args);

@@ -18,24 +18,22 @@ const char kUsage[] =
 
 int RunRegsvr(const std::vector<std::string>& args) {
   const Command& self = *FindCommand("regsvr");
-  if (WantsHelp(args)) {
-    std::printf("%s", kUsage);
-    return kExitOk;
-  }
-  bool unregister = !args.empty() && args[0] == "-u";
-  if (args.size() != (unregister ? 2u : 1u)) return UsageError(self);
-  std::string path = ExpandFileName(args.back());
+  TArgs a = ParseArgs(args, {{"-u"}});
+  if (!a.error.empty()) return UsageError(self, a.error);
+  bool unregister = a.Has("-u");
+  if (a.pos.size() != 1) return UsageError(self, "one MODULE is needed");
+  std::string path = ExpandFileName(a.pos[0]);
   const char* entry = unregister ? "DllUnregisterServer" : "DllRegisterServer";
   HMODULE module = LoadLibrary(path);
-  if (!module) return Fail("cannot load " + path + ": " + GetLastModuleError());
+  if (!module) return FileFail(path, "cannot load: " + GetLastModuleError());
   auto proc = GetProcAddressAs<TDllRegisterServer>(module, entry);
   HRESULT hr = proc ? proc() : S_OK;
   FreeLibrary(module);
-  if (!proc) return Fail(path + " has no entry point " + entry);
+  if (!proc) return FileFail(path, std::string("no entry point ") + entry);
   try {
     OleCheck(hr);
   } catch (const std::exception& e) {
-    return Fail(std::string(entry) + " in " + path + " failed: " + e.what());
+    return FileFail(path, std::string(entry) + " failed: " + e.what());
   }
   std::printf("%s in %s succeeded.\n", entry, path.c_str());
   return kExitOk;

@@ -17,7 +17,8 @@ const char kUsage[] =
     "Usage: vesper run WIZARD [STRING...]\n"
     "\n"
     "Runs a registered COM wizard outside the IDE. WIZARD is the wizard's name\n"
-    "(\"Vesper.Grep\"), its class name or its class identifier ({...}).\n";
+    "(\"Vesper.Grep\"), its class name or its class identifier ({...}).\n"
+    "Put \"--\" before strings that start with \"-\".\n";
 
 // The class identifier of a ProgID "Module.ClassName" or "ClassName".
 bool FindClassByName(const std::string& className, TGUID& clsid) {
@@ -69,15 +70,14 @@ void RunClass(const TGUID& clsid, const std::vector<std::string>& strings) {
   wizard->Release();
 }
 
-int RunRun(const std::vector<std::string>& args) {
-  if (WantsHelp(args)) {
-    std::printf("%s", kUsage);
-    return kExitOk;
-  }
-  if (args.empty()) return UsageError(*FindCommand("run"));
+int RunRun(const std::vector<std::string>& given) {
+  TArgs a = ParseArgs(given, {});
+  if (!a.error.empty()) return UsageError(*FindCommand("run"), a.error);
+  const std::vector<std::string>& args = a.pos;
+  if (args.empty()) return UsageError(*FindCommand("run"), "WIZARD missing");
   TGUID clsid;
   if (!ResolveWizard(args[0], clsid)) {
-    std::fprintf(stderr, "vesper: no wizard %s\n", args[0].c_str());
+    Warn("no wizard " + args[0]);
     return kExitNotFound;
   }
   try {

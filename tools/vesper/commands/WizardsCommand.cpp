@@ -46,9 +46,9 @@ int List(TWizardManager& m) {
 
 int Add(TWizardManager& m, const std::string& file) {
   std::string path = ExpandFileName(file);
-  if (!FileExists(path)) return Fail(path + " does not exist");
+  if (!FileExists(path)) return FileFail(path, "does not exist");
   m.CheckWizard(path);
-  if (!m.Wizards().FindByFileName(path)) return Fail(path + " is not a Vesper Wizard");
+  if (!m.Wizards().FindByFileName(path)) return FileFail(path, "is not a Vesper Wizard");
   return Save(m);
 }
 
@@ -56,23 +56,22 @@ int Remove(TWizardManager& m, const std::string& name) {
   TWizard* w = m.Wizards().FindByName(name);
   if (!w) w = m.Wizards().FindByFileName(ExpandFileName(name));
   if (!w) {
-    std::fprintf(stderr, "vesper: no wizard %s\n", name.c_str());
+    Warn("no wizard " + name);
     return kExitNotFound;
   }
   m.Wizards().Remove(w);
   return Save(m);
 }
 
-int RunWizards(const std::vector<std::string>& args) {
+int RunWizards(const std::vector<std::string>& given) {
   const Command& self = *FindCommand("wizards");
-  if (WantsHelp(args)) {
-    std::printf("%s", kUsage);
-    return kExitOk;
-  }
-  if (args.empty()) return UsageError(self);
+  TArgs parsed = ParseArgs(given, {});
+  if (!parsed.error.empty()) return UsageError(self, parsed.error);
+  const std::vector<std::string>& args = parsed.pos;
+  if (args.empty()) return UsageError(self, "expected list, check, add, remove or dir");
   const std::string& verb = args[0];
   bool needsArg = verb == "add" || verb == "remove" || verb == "dir";
-  if (args.size() != (needsArg ? 2u : 1u)) return UsageError(self);
+  if (args.size() != (needsArg ? 2u : 1u)) return UsageError(self, verb + (needsArg ? " takes one argument" : " takes no argument"));
   try {
     std::unique_ptr<TWizardManager> m = LoadManager();
     if (verb == "list") return List(*m);
@@ -85,7 +84,7 @@ int RunWizards(const std::vector<std::string>& args) {
     if (verb == "remove") return Remove(*m, args[1]);
     if (verb == "dir") {
       std::string folder = ExpandFileName(args[1]);
-      if (!DirectoryExists(folder)) return Fail(folder + " is not a folder");
+      if (!DirectoryExists(folder)) return FileFail(folder, "is not a folder");
       m->SetWizardDirectory(folder);
       return Save(*m);
     }

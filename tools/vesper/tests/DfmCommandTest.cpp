@@ -22,9 +22,15 @@ TEST(DfmCommand, ConvertsBothWays) {
   std::string dfm = ReadFile(dir + "/a.dfm");
   EXPECT_EQ(dfm, ObjectTextToResource(kText));
 
+  // Standard output has LF line ends; a file keeps CR LF.
   r = vesper::test::Run({BinPath("vesper"), "dfm", "to-text", dir + "/a.dfm"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.out, kText);
+  std::string lf = kText;
+  std::erase(lf, '\r');
+  EXPECT_EQ(r.out, lf);
+  r = vesper::test::Run({BinPath("vesper"), "dfm", "to-text", dir + "/a.dfm", dir + "/a.txt"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(ReadFile(dir + "/a.txt"), kText);
 
   // Standard input, and the header dropped without the option.
   r = vesper::test::Run({BinPath("vesper"), "dfm", "to-binary", "-"}, dfm);

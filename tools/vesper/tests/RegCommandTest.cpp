@@ -40,9 +40,13 @@ TEST_F(RegCommandTest, ExportImportExportGivesTheSameFile) {
   UseHome("b");
   RunResult r = Reg({"import", first});
   ASSERT_EQ(r.exitCode, 0) << r.err;
+  // Standard output has LF line ends, the file CR LF.
   RunResult second = Reg({"export"});
-  EXPECT_EQ(second.out, test::ReadFile(first));
-  EXPECT_NE(second.out.find("[HKEY_LOCAL_MACHINE\\Software\\Machine]\r\n\"Neg\"=dword:ffffffff"), std::string::npos);
+  std::string file = test::ReadFile(first);
+  EXPECT_NE(file.find("\r\n"), std::string::npos);
+  std::erase(file, '\r');
+  EXPECT_EQ(second.out, file);
+  EXPECT_NE(second.out.find("[HKEY_LOCAL_MACHINE\\Software\\Machine]\n\"Neg\"=dword:ffffffff"), std::string::npos);
   EXPECT_NE(second.out.find("\"Multi\"=hex(7):41,00,00,00"), std::string::npos);
 }
 
@@ -60,7 +64,7 @@ TEST_F(RegCommandTest, QuerySetDeleteAndExitCodes) {
   q = Reg({"query", "HKCU\\Software\\V\\Sub", "n"});
   EXPECT_EQ(q.out, "HKEY_CURRENT_USER\\Software\\V\\Sub\n    N    REG_DWORD    0x1f\n");
   RunResult exported = Reg({"export", "HKCU\\Software\\V\\Sub"});
-  EXPECT_EQ(exported.out, "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\V\\Sub]\r\n\"N\"=dword:0000001f\r\n\r\n");
+  EXPECT_EQ(exported.out, "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\V\\Sub]\n\"N\"=dword:0000001f\n\n");
 
   struct Case {
     std::vector<std::string> args;
