@@ -1,5 +1,7 @@
 // `vesper rc`: create, change and list resource projects (".VRF") from the
 // command line through the resource editor's model.
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -9,8 +11,10 @@
 #include "platform/DateTime.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
+#include "platform/Format.h"
 #include "platform/StrUtils.h"
 #include "tools/vesper/Command.h"
+#include "wizards/resedit/core/IconFile.h"
 #include "wizards/resedit/core/LibraryProject.h"
 #include "wizards/resedit/core/RcScript.h"
 #include "wizards/resedit/core/ResChecks.h"
@@ -25,8 +29,8 @@ namespace {
 using namespace vesper::resedit;
 
 const char kUsage[] =
-    "Usage: vesper rc new PROJECT.VRF [--defaults]\n"
-    "       vesper rc show PROJECT.VRF\n"
+    "Usage: vesper rc new PROJECT.VRF [--defaults] [--force]\n"
+    "       vesper rc show PROJECT.VRF [--json]\n"
     "       vesper rc add PROJECT.VRF KIND ARGUMENTS... [OPTIONS]\n"
     "       vesper rc delete PROJECT.VRF KIND ID\n"
     "       vesper rc set PROJECT.VRF WHAT ARGUMENTS...\n"
@@ -37,8 +41,11 @@ const char kUsage[] =
     "\n"
     "Creates, changes, lists and compiles resource projects.\n"
     "\n"
-    "  new        an empty project; --defaults stores the settings in the file\n"
-    "  show       every section and entry of the project\n"
+    "  new        an empty project; --defaults stores the settings in the file.\n"
+    "             An existing file is replaced only with --force.\n"
+    "  show       every section and entry of the project; --json: a JSON array,\n"
+    "             one object per entry with \"kind\" (version, string, bitmap, icon,\n"
+    "             cursor, rcdata, message, history, notes) and its fields\n"
     "  add        string ID NAME TEXT\n"
     "             bitmap ID NAME FILE [--options OMD] [--by-name] [--compression none|rle|lzh]\n"
     "             icon|cursor ID NAME FILE [--options OMD] [--by-name]\n"
@@ -48,6 +55,10 @@ const char kUsage[] =
     "             history AUTHOR COMMENTS   (versions and date of the version record)\n"
     "             language ID               (one of the 45 languages)\n"
     "             facility CODE NAME\n"
+    "             NAME must be an identifier (letters, digits, _; blanks become\n"
+    "             _). A FILE must exist and be of its kind (a bitmap starts with\n"
+    "             \"BM\", icons and cursors are read, a dfm kind has its resource\n"
+    "             header); it is stored with its full path.\n"
     "  delete     string|bitmap|icon|cursor|rcdata|message ID, history INDEX,\n"
     "             language ID, facility CODE\n"
     "  set        notes TEXT\n"
@@ -65,52 +76,57 @@ const char kUsage[] =
     "             --skip leaves kinds out (bitmaps, icons, cursors, rcdata, strings,\n"
     "             messages, version); --script also writes a resource script;\n"
     "             --consts writes only the constants file. Missing files are listed\n"
-    "             under \"Resource Compiler Errors\" and nothing is written.\n"
+    "             under \"Resource Compiler Errors\" and nothing is written; an\n"
+    "             entry the compile leaves out (an invalid bitmap, an empty file,\n"
+    "             a form without its header) is listed and the exit status is 1.\n"
     "  listing    the strings or history as text, or the history as HTML, to\n"
-    "             standard output or FILE\n"
+    "             standard output (UTF-8, LF) or to FILE (the code page, CR LF);\n"
+    "             --output - is standard output\n"
     "  library    the source of a resource-only library (FILE.DPR, or FILE.MAK\n"
     "             and FILE.cpp for C++ projects)\n"
     "\n"
     "  --yes      answer Yes to the question before converting an oldest-format file\n"
     "\n"
+    "Texts given (names, strings, messages, version values, notes) are UTF-8 and\n"
+    "are stored in the project's code page (Windows-1252, or VESPER_ACP); a\n"
+    "character the code page cannot hold is refused. Output is UTF-8. Files keep\n"
+    "the line ends their format needs (CR LF in .RC scripts, constants files\n"
+    "and listing files).\n"
     "A refused change prints its message and exits with 1.\n";
 
 const Command& RcCommand();
 
-// Options after the positional arguments: "--name value" or "--flag".
-struct Args {
-  std::vector<std::string> pos;
-  std::map<std::string, std::string> opts;
-  bool Has(const std::string& o) const { return opts.count(o) > 0; }
-  std::string Opt(const std::string& o, const std::string& def = "") const {
-    auto it = opts.find(o);
-    return it == opts.end() ? def : it->second;
-  }
-};
+using Args = TArgs;
 
-Args ParseArgs(const std::vector<std::string>& args) {
-  static const char* flags[] = {"--yes",  "--by-name",        "--defaults", "--16",
-                                "--no-version", "--no-compression", "--consts"};
-  Args a;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& s = args[i];
-    if (s.size() < 3 || s.compare(0, 2, "--") != 0) {
-      a.pos.push_back(s);
-      continue;
-    }
-    bool isFlag = false;
-    for (const char* f : flags) isFlag = isFlag || s == f;
-    if (isFlag || i + 1 >= args.size())
-      a.opts[s] = "";
-    else
-      a.opts[s] = args[++i];
-  }
-  return a;
+Args ParseRcArgs(const std::vector<std::string>& args) {
+  return ParseArgs(args, {{"--yes"},
+                          {"--by-name"},
+                          {"--defaults"},
+                          {"--force"},
+                          {"--16"},
+                          {"--no-version"},
+                          {"--no-compression"},
+                          {"--consts"},
+                          {"--json"},
+                          {"--options", true},
+                          {"--compression", true},
+                          {"--kind", true},
+                          {"--severity", true},
+                          {"--facility", true},
+                          {"--skip", true},
+                          {"--script", true},
+                          {"--output", true}});
+}
+
+// The project file of the running command, for the error texts.
+std::string& ProjectArg() {
+  static std::string name;
+  return name;
 }
 
 TResUserIO ConsoleIO(bool yes) {
   return {[yes](const TResNotice& n) {
-            std::fprintf(stderr, "%s\n", n.Text.c_str());
+            Warn(ProjectArg() + ": " + n.Text);
             if (IsQuestion(n)) return yes ? TModalResult::mrYes : TModalResult::mrNo;
             return TModalResult::mrOk;
           },
@@ -129,7 +145,7 @@ std::unique_ptr<TResources> NewProject(const std::string& path) {
 std::unique_ptr<TResources> OpenProject(const std::string& path, bool yes) {
   auto res = NewProject(path);
   if (!FileExists(res->FileName())) {
-    Fail("File " + path + " not found");
+    FileFail(path, "File " + path + " not found");
     return nullptr;
   }
   if (!res->ReadProject(ConsoleIO(yes))) return nullptr;
@@ -137,8 +153,43 @@ std::unique_ptr<TResources> OpenProject(const std::string& path, bool yes) {
 }
 
 int Refused(const std::string& message) {
-  if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+  if (!message.empty()) FileFail(ProjectArg(), message);
   return kExitNotFound;
+}
+
+bool IsIdentifier(const std::string& name) {
+  if (name.empty() || std::isdigit(uint8_t(name[0]))) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(uint8_t(c)) || c == '_'; });
+}
+
+// The name argument as the editor's name field takes it: blanks become "_".
+std::string NameArg(const std::string& given) {
+  std::string name = ArgText(given);
+  if (name.find(' ') == std::string::npos) return name;
+  std::replace(name.begin(), name.end(), ' ', '_');
+  Warn(ProjectArg() + ": the name '" + given + "' is stored as " + name);
+  return name;
+}
+
+// Why the file of a new entry cannot be used, or empty. `kind` is the
+// entry's kind, `rcKind` the RCDATA kind.
+std::string FileProblem(const std::string& kind, uint8_t rcKind, const std::string& path) {
+  if (!FileExists(path)) return "File " + path + " not found";
+  std::string bytes = ReadFileBytes(path);
+  if (kind == "bitmap" && (bytes.size() < 14 || bytes.compare(0, 2, "BM") != 0))
+    return Format("Bitmap %s is Invalid", {path});
+  if (kind == "icon" || kind == "cursor") {
+    try {
+      ReadIconFile(bytes, path);
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+  }
+  if (kind == "rcdata" && rcKind == rkForm &&
+      (bytes.size() < 3 || uint8_t(bytes[0]) != 255 || uint8_t(bytes[1]) != 10 || bytes[2] != 0))
+    return path + " is not a form file with a resource header";
+  if (kind == "rcdata" && bytes.empty()) return path + " is empty";
+  return "";
 }
 
 uint8_t ParseCompression(const std::string& s) {
@@ -184,12 +235,17 @@ Entry FileEntry(const Args& a, const TEntryFields& f) {
 int AddKeyed(TResources& res, const std::string& kind, const Args& a) {
   if (a.pos.size() != 6) return UsageError(RcCommand(), "add " + kind + " needs ID NAME and a " +
                                                             (kind == "string" || kind == "message" ? "TEXT" : "FILE"));
-  TEntryFields f{StrToInt64(a.pos[3]), a.pos[4], "", "", false, false};
-  const std::string& last = a.pos[5];
+  TEntryFields f{StrToInt64(a.pos[3]), NameArg(a.pos[4]), "", "", false, false};
+  bool textKind = kind == "string" || kind == "message";
+  const std::string last = textKind ? ArgText(a.pos[5]) : a.pos[5];
+  f.Text = last;
+  f.NeedsText = kind == "string";
+  f.FileName = last;
+  f.NeedsFile = !textKind;
+  if (TResCheck c = CheckEntryFields(f); !c) return Refused(c.Message);
+  if (!IsIdentifier(f.Name)) return Refused("'" + a.pos[4] + "' is not an identifier (letters, digits and _)");
   if (kind == "string") {
     if (f.Name.size() > 255 || last.size() > 255) return Refused("String names and texts are at most 255 characters");
-    f.Text = last;
-    f.NeedsText = true;
     TStringEntry e;
     e.Text = last;
     return InsertChecked(res.Strings, f, e);
@@ -202,8 +258,12 @@ int AddKeyed(TResources& res, const std::string& kind, const Args& a) {
     m.Insert(m.MakeEntry(uint16_t(f.Id), f.Name, severity, facility, last));
     return kExitOk;
   }
-  f.FileName = last;
-  f.NeedsFile = true;
+  // A file is stored with its full path, as the file dialog gives it; a
+  // plain name is also looked for in the project's folder.
+  std::string found = ResolveResFile(res, last);
+  f.FileName = ExpandFileName(found.empty() ? last : found);
+  uint8_t rcKind = kind == "rcdata" ? ParseRcKind(a.Opt("--kind")) : 0;
+  if (std::string problem = FileProblem(kind, rcKind, f.FileName); !problem.empty()) return Refused(problem);
   if (kind == "bitmap") {
     auto e = FileEntry<TBmpEntry>(a, f);
     e.LoadByName = a.Has("--by-name");
@@ -216,17 +276,18 @@ int AddKeyed(TResources& res, const std::string& kind, const Args& a) {
     return kind == "icon" ? InsertChecked(res.Icons, f, e) : InsertChecked(res.Cursors, f, e);
   }
   auto e = FileEntry<TRcDataEntry>(a, f);
-  e.SetKind(ParseRcKind(a.Opt("--kind")));
+  e.SetKind(rcKind);
   e.SetCompression(ParseCompression(a.Opt("--compression")));
   return InsertChecked(res.RcData, f, e);
 }
 
 int AddHistory(TResources& res, const Args& a) {
   if (a.pos.size() != 5) return UsageError(RcCommand(), "add history needs AUTHOR COMMENTS");
-  if (TResCheck c = CheckHistoryAdd(a.pos[4]); !c) return Refused(c.Message);
+  std::string author = ArgText(a.pos[3]), comments = ArgText(a.pos[4]);
+  if (TResCheck c = CheckHistoryAdd(comments); !c) return Refused(c.Message);
   const TVersionResource& v = res.Version;
   res.History.Append({PackVersion(v.FileVersion()), PackVersion(v.ProductVersion()), v.InternalDate(),
-                      a.pos[3], a.pos[4]});
+                      author, comments});
   return kExitOk;
 }
 
@@ -241,7 +302,7 @@ int AddListItem(TResources& res, const std::string& kind, const Args& a) {
                : Refused("Language " + IntToStr(id) + " is already in the list");
   }
   if (a.pos.size() != 5) return UsageError(RcCommand(), "add facility needs CODE NAME");
-  return m.AddFacility(a.pos[4], uint32_t(StrToInt(a.pos[3])), io) ? kExitOk : kExitNotFound;
+  return m.AddFacility(ArgText(a.pos[4]), uint32_t(StrToInt(a.pos[3])), io) ? kExitOk : kExitNotFound;
 }
 
 int Add(TResources& res, const Args& a) {
@@ -333,7 +394,7 @@ void SetVersionField(TVersionResource& v, const std::string& item) {
   if (SameText(key, "Language")) v.Language = uint16_t(ParseListValue(VersionLanguageList(), value, "language"));
   else if (SameText(key, "CharSet")) v.CharSet = uint16_t(ParseListValue(VersionCodePageList(), value, "code page"));
   else if (SameText(key, "Date")) v.SetInternalDate(ParseDate(value));
-  else if (std::string* field = VersionTextField(v, key)) *field = value;
+  else if (std::string* field = VersionTextField(v, key)) *field = ArgText(value);
   else throw EConvertError("unknown version field '" + key + "'");
 }
 
@@ -343,7 +404,7 @@ void SetSetting(TResources& res, const std::string& item) {
   const TSettingInfo* info = FindSettingByKey(key);
   if (!info) throw EConvertError("unknown setting '" + key + "'");
   TResSettings s = res.Settings;
-  SetSettingText(s, *info, value);
+  SetSettingText(s, *info, ArgText(value));
   for (const std::string* name : {&s.ConstFileName, &s.ZeruzConstFile})
     if (TResCheck c = CheckConstFileName(*name); !c) throw EConvertError(c.Message);
   res.ApplySettings(s);
@@ -356,7 +417,7 @@ int SetMessageText(TResources& res, const Args& a) {
   uint32_t lang = uint32_t(StrToInt(a.pos[4]));
   if (!e) return Refused("No message " + a.pos[3] + " in the project");
   if (IndexOfValue(m.Languages, lang) < 0) return Refused("Language " + a.pos[4] + " is not in the project");
-  m.SetText(*e, lang, a.pos[5]);
+  m.SetText(*e, lang, ArgText(a.pos[5]));
   return kExitOk;
 }
 
@@ -364,7 +425,7 @@ int Set(TResources& res, const Args& a) {
   if (a.pos.size() < 4) return UsageError(RcCommand(), "set needs WHAT and values");
   const std::string& what = a.pos[2];
   if (what == "notes" && a.pos.size() == 4) {
-    res.Notes.Text = a.pos[3];
+    res.Notes.Text = ArgText(a.pos[3]);
   } else if (what == "message") {
     return SetMessageText(res, a);
   } else if (what == "version") {
@@ -379,6 +440,9 @@ int Set(TResources& res, const Args& a) {
 
 // ---- show ------------------------------------------------------------------
 
+// An 8-bit text of the project as UTF-8, for printing.
+std::string T(std::string_view ansi) { return OutText(ansi); }
+
 std::string DateText(TDateTime dateTime) { return FormatDateTime("yyyy-mm-dd hh:nn", dateTime); }
 
 std::string ListName(const TNameValueList& list, uint32_t value) {
@@ -388,9 +452,9 @@ std::string ListName(const TNameValueList& list, uint32_t value) {
 
 void ShowVersion(const TVersionResource& v) {
   std::printf("Version information%s\n", v.Present ? "" : " (not in the file)");
-  std::printf("  Language: %u %s\n", v.Language, ListName(VersionLanguageList(), v.Language).c_str());
-  std::printf("  Code page: %u %s\n", v.CharSet, ListName(VersionCodePageList(), v.CharSet).c_str());
-  std::printf("  File OS: %s\n  File type: %s\n", v.FileOs.c_str(), v.FileType.c_str());
+  std::printf("  Language: %u %s\n", v.Language, T(ListName(VersionLanguageList(), v.Language)).c_str());
+  std::printf("  Code page: %u %s\n", v.CharSet, T(ListName(VersionCodePageList(), v.CharSet)).c_str());
+  std::printf("  File OS: %s\n  File type: %s\n", T(v.FileOs).c_str(), T(v.FileType).c_str());
   std::printf("  File version: %s\n  Product version: %s\n", VersionText(v.FileVersion()).c_str(),
               VersionText(v.ProductVersion()).c_str());
   std::printf("  Internal date: %04u-%02u-%02u %02u:%02u\n", v.Year, v.Month, v.Day, v.Hour, v.Minute);
@@ -401,14 +465,14 @@ void ShowVersion(const TVersionResource& v) {
       {"Comments", &v.Comments},             {"LegalTrademarks", &v.LegalTrademarks},
       {"ProductName", &v.ProductName},       {"ProductVersion", &v.ProductVersionText},
       {"SpecialBuild", &v.SpecialBuild},     {"PrivateBuild", &v.PrivateBuild}};
-  for (auto& [name, text] : texts) std::printf("  %s: %s\n", name, text->c_str());
+  for (auto& [name, text] : texts) std::printf("  %s: %s\n", name, T(*text).c_str());
 }
 
 void ShowStrings(const TStringResource& list) {
   if (list.Empty()) return;
   std::printf("Strings (%d)\n  %-24s %6s %6s  %s\n", list.Count(), "Name", "Id", "Block", "Text");
   for (auto& e : list.Items())
-    std::printf("  %-24s %6u %6d  %s\n", e->Name.c_str(), e->Id, e->Id / 16 + 1, e->Text.c_str());
+    std::printf("  %-24s %6u %6d  %s\n", T(e->Name).c_str(), e->Id, e->Id / 16 + 1, T(e->Text).c_str());
 }
 
 const char* CompressionText(uint8_t c) {
@@ -420,7 +484,7 @@ void ShowFiles(const char* title, const List& list, Extra extra) {
   if (list.Empty()) return;
   std::printf("%s (%d)\n", title, list.Count());
   for (auto& e : list.Items())
-    std::printf("  %-24s %6u %-3s %s %s\n", e->Name.c_str(), e->Id, MemOptionText(e->MemOptions).c_str(),
+    std::printf("  %-24s %6u %-3s %s %s\n", T(e->Name).c_str(), e->Id, MemOptionText(e->MemOptions).c_str(),
                 extra(*e).c_str(), e->FileName.c_str());
 }
 
@@ -432,12 +496,12 @@ void ShowHistory(const THistoryResource& h) {
   for (auto& e : h.Items())
     std::printf("  %s  %s  %s  %-12s %s\n", VersionText(UnpackVersion(e->FileVersion)).c_str(),
                 VersionText(UnpackVersion(e->ProductVersion)).c_str(), DateText(e->Date).c_str(),
-                e->Author.c_str(), e->Comments.c_str());
+                T(e->Author).c_str(), T(e->Comments).c_str());
 }
 
 void ShowList(const char* title, const TNameValueList& list) {
   std::printf("  %s:", title);
-  for (auto& item : list) std::printf(" %s=%u", item.Name.c_str(), item.Value);
+  for (auto& item : list) std::printf(" %s=%u", T(item.Name).c_str(), item.Value);
   std::printf("\n");
 }
 
@@ -447,10 +511,10 @@ void ShowMessages(const TMessageResource& m) {
   ShowList("Facilities", m.Facilities);
   ShowList("Languages", m.Languages);
   for (auto& e : m.Items()) {
-    std::printf("  %-24s %6u %s %s 0x%08X\n", e->Name.c_str(), e->Id, ListName(m.Severities, e->Severity).c_str(),
-                ListName(m.Facilities, e->Facility).c_str(), e->FullId);
+    std::printf("  %-24s %6u %s %s 0x%08X\n", T(e->Name).c_str(), e->Id, T(ListName(m.Severities, e->Severity)).c_str(),
+                T(ListName(m.Facilities, e->Facility)).c_str(), e->FullId);
     for (auto& lang : m.Languages)
-      std::printf("    [%u] %s\n", lang.Value, m.Text(*e, lang.Value).c_str());
+      std::printf("    [%u] %s\n", lang.Value, T(m.Text(*e, lang.Value)).c_str());
   }
 }
 
@@ -458,7 +522,7 @@ void ShowSettings(const TResources& res) {
   if (!res.DefaultsInProject) return;
   std::printf("Settings\n");
   for (auto& info : ResSettingInfos())
-    if (info.Number > 0) std::printf("  %s=%s\n", info.Key, SettingText(res.Settings, info).c_str());
+    if (info.Number > 0) std::printf("  %s=%s\n", info.Key, T(SettingText(res.Settings, info)).c_str());
 }
 
 void Show(const TResources& res) {
@@ -466,7 +530,7 @@ void Show(const TResources& res) {
   ShowVersion(res.Version);
   ShowStrings(res.Strings);
   ShowHistory(res.History);
-  if (!res.Notes.Text.empty()) std::printf("Notes\n%s\n", res.Notes.Text.c_str());
+  if (!res.Notes.Text.empty()) std::printf("Notes\n%s\n", T(LfLines(res.Notes.Text)).c_str());
   ShowMessages(res.Messages);
   ShowFiles("RcData", res.RcData, [](const TRcDataEntry& e) {
     return RcDataKindCaption(e.Kind()) + " " + CompressionText(e.Compression());
@@ -476,6 +540,74 @@ void Show(const TResources& res) {
   ShowFiles("Icons", res.Icons, [](const TIconEntry& e) { return ByName(e.LoadByName); });
   ShowFiles("Cursors", res.Cursors, [](const TIconEntry& e) { return ByName(e.LoadByName); });
   ShowSettings(res);
+}
+
+// ---- show --json ------------------------------------------------------------
+
+TJsonObject Keyed(const char* kind, const TResEntry& e) {
+  TJsonObject o;
+  o.Str("kind", kind).Num("id", e.Id).Str("name", T(e.Name));
+  return o;
+}
+
+template <class List, class Extra>
+void JsonFiles(TJsonLines& lines, const char* kind, const List& list, Extra extra) {
+  for (auto& e : list.Items()) {
+    TJsonObject o = Keyed(kind, *e);
+    o.Str("file", e->FileName).Str("options", MemOptionText(e->MemOptions));
+    lines.Add(extra(o, *e).Text());
+  }
+}
+
+void ShowJson(const TResources& res) {
+  TJsonLines lines;
+  const TVersionResource& v = res.Version;
+  TJsonObject version;
+  version.Str("kind", "version").Bool("present", v.Present).Num("language", v.Language).Num("codePage", v.CharSet);
+  version.Str("fileVersion", VersionText(v.FileVersion())).Str("productVersion", VersionText(v.ProductVersion()));
+  char date[32];
+  std::snprintf(date, sizeof date, "%04u-%02u-%02u %02u:%02u", v.Year, v.Month, v.Day, v.Hour, v.Minute);
+  version.Str("date", date);
+  version.Str("FileOs", T(v.FileOs)).Str("FileType", T(v.FileType));
+  const std::pair<const char*, const std::string*> texts[] = {
+      {"CompanyName", &v.CompanyName},       {"FileDescription", &v.FileDescription},
+      {"InternalName", &v.InternalName},     {"LegalCopyright", &v.LegalCopyright},
+      {"OriginalFilename", &v.OriginalFilename}, {"Comments", &v.Comments},
+      {"LegalTrademarks", &v.LegalTrademarks}, {"ProductName", &v.ProductName},
+      {"SpecialBuild", &v.SpecialBuild},     {"PrivateBuild", &v.PrivateBuild}};
+  for (auto& [name, text] : texts) version.Str(name, T(*text));
+  lines.Add(version.Text());
+  for (auto& e : res.Strings.Items()) lines.Add(Keyed("string", *e).Str("text", T(e->Text)).Text());
+  const TMessageResource& m = res.Messages;
+  for (auto& e : m.Items()) {
+    TJsonObject msgTexts;
+    for (auto& lang : m.Languages) msgTexts.Str(std::to_string(lang.Value).c_str(), T(m.Text(*e, lang.Value)));
+    lines.Add(Keyed("message", *e)
+                  .Str("severity", T(ListName(m.Severities, e->Severity)))
+                  .Str("facility", T(ListName(m.Facilities, e->Facility)))
+                  .Num("fullId", e->FullId)
+                  .Raw("texts", msgTexts.Text())
+                  .Text());
+  }
+  JsonFiles(lines, "rcdata", res.RcData, [](TJsonObject& o, const TRcDataEntry& e) -> TJsonObject& {
+    return o.Str("rcKind", RcDataKindCaption(e.Kind())).Str("compression", CompressionText(e.Compression()));
+  });
+  JsonFiles(lines, "bitmap", res.Bitmaps, [](TJsonObject& o, const TBmpEntry& e) -> TJsonObject& {
+    return o.Bool("byName", e.LoadByName).Str("compression", CompressionText(e.Compression));
+  });
+  auto icon = [](TJsonObject& o, const TIconEntry& e) -> TJsonObject& { return o.Bool("byName", e.LoadByName); };
+  JsonFiles(lines, "icon", res.Icons, icon);
+  JsonFiles(lines, "cursor", res.Cursors, icon);
+  for (auto& e : res.History.Items())
+    lines.Add(TJsonObject()
+                  .Str("kind", "history")
+                  .Str("fileVersion", VersionText(UnpackVersion(e->FileVersion)))
+                  .Str("productVersion", VersionText(UnpackVersion(e->ProductVersion)))
+                  .Str("date", DateText(e->Date))
+                  .Str("author", T(e->Author))
+                  .Str("comments", T(e->Comments))
+                  .Text());
+  if (!res.Notes.Text.empty()) lines.Add(TJsonObject().Str("kind", "notes").Str("text", T(res.Notes.Text)).Text());
 }
 
 // ---- compile and outputs ------------------------------------------------------
@@ -505,11 +637,13 @@ int Compile(TResources& res, const Args& a) {
     return kExitOk;
   }
   res.CompressionAllowed = !a.Has("--no-compression");
-  std::vector<std::string> errors;
+  std::vector<std::string> errors, leftOut;
   if (CompileCommand(res, !a.Has("--16"), a.Has("--no-version") || res.Settings.NoVerResource, io,
-                     ParseSkips(a.Opt("--skip")), &errors))
-    return kExitOk;
-  std::fprintf(stderr, "%s\n", kCompilerErrorsCaption);
+                     ParseSkips(a.Opt("--skip")), &errors, &leftOut)) {
+    for (const std::string& line : leftOut) Warn(ProjectArg() + ": left out: " + line);
+    return leftOut.empty() ? kExitOk : kExitNotFound;
+  }
+  Warn(ProjectArg() + ": " + kCompilerErrorsCaption);
   for (const std::string& line : errors) std::fprintf(stderr, "%s\n", line.c_str());
   return kExitNotFound;
 }
@@ -517,16 +651,18 @@ int Compile(TResources& res, const Args& a) {
 int Listing(TResources& res, const Args& a) {
   if (a.pos.size() != 3) return UsageError(RcCommand(), "listing needs strings, history or html");
   const std::string& what = a.pos[2];
+  std::string output = a.Opt("--output", "-");
+  bool toStdout = output == "-";
   TTextLines lines;
   if (what == "strings") lines = StringListingLines(res);
   else if (what == "history") lines = HistoryListingLines(res);
-  else if (what == "html") lines = HistoryHtmlLines(res);
+  else if (what == "html") lines = HistoryHtmlLines(res, toStdout ? "utf-8" : "");
   else return UsageError(RcCommand(), "unknown listing '" + what + "'");
   if (lines.empty()) return Refused("The project has no " + std::string(what == "strings" ? "strings" : "history"));
-  if (a.Has("--output"))
-    SaveLines(a.Opt("--output"), lines);
+  if (toStdout)
+    WriteStdout(LfLines(OutText(JoinLines(lines))));
   else
-    std::fwrite(JoinLines(lines).data(), 1, JoinLines(lines).size(), stdout);
+    SaveLines(output, lines);
   return kExitOk;
 }
 
@@ -539,7 +675,10 @@ int Library(TResources& res, const Args& a) {
 // ---- dispatch ----------------------------------------------------------------
 
 int RunNew(const Args& a) {
+  if (a.pos.size() != 2) return UsageError(RcCommand(), "new needs only the project file");
   auto res = NewProject(a.pos[1]);
+  if (FileExists(res->FileName()) && !a.Has("--force"))
+    return Refused("the project exists; 'vesper rc new --force' replaces it");
   TResSettings s = res->Settings;
   s.DefaultsInVrf = a.Has("--defaults");
   res->ApplySettings(s);
@@ -549,8 +688,10 @@ int RunNew(const Args& a) {
 }
 
 int RunRc(const std::vector<std::string>& args) {
-  Args a = ParseArgs(args);
+  Args a = ParseRcArgs(args);
+  if (!a.error.empty()) return UsageError(RcCommand(), a.error);
   if (a.pos.size() < 2) return UsageError(RcCommand(), "expected a command and a project file");
+  ProjectArg() = a.pos[1];
   const std::string& cmd = a.pos[0];
   if (cmd == "new") return RunNew(a);
   int (*output)(TResources&, const Args&) = nullptr;
@@ -569,7 +710,10 @@ int RunRc(const std::vector<std::string>& args) {
   auto res = OpenProject(a.pos[1], a.Has("--yes"));
   if (!res) return kExitError;
   if (!change) {
-    Show(*res);
+    if (a.Has("--json"))
+      ShowJson(*res);
+    else
+      Show(*res);
     return kExitOk;
   }
   int rc = change(*res, a);

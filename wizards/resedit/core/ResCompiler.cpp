@@ -97,6 +97,7 @@ std::string TResCompiler::CompileBytes(bool is32, bool omitVersion) {
   TResStream out;
   TResRecordWriter w(out, is32);
   iconIds_ = cursorIds_ = 0;
+  leftOut_.clear();
   w.WriteFileStart();
   if (!omitVersion && sw_.Version) WriteVersion(w);
   if (sw_.Strings && !res_.Strings.Empty()) WriteStrings(w);
@@ -182,12 +183,18 @@ void TResCompiler::WriteRcData(TResRecordWriter& w) {
   io_.Status(" Compiling RcData...");
   for (auto& e : res_.RcData.Items()) {
     std::string path = ResolveResFile(res_, e->FileName);
-    if (path.empty() || FileSizeOf(path) <= 0) continue;
+    if (path.empty() || FileSizeOf(path) <= 0) {
+      leftOut_.push_back(Format("RcData %s: %s is empty", {e->Name, e->FileName}));
+      continue;
+    }
     std::string bytes = ReadFileBytes(path);
     uint8_t kind = e->Kind() <= rkForm ? uint8_t(e->Kind()) : uint8_t(rkRcData);
     std::string formName;
     size_t headerSize = 0;
-    if (kind == rkForm && !ParseFormHeader(bytes, formName, headerSize)) continue;
+    if (kind == rkForm && !ParseFormHeader(bytes, formName, headerSize)) {
+      leftOut_.push_back(Format("RcData %s: %s is not a form file with a resource header", {e->Name, path}));
+      continue;
+    }
     TResName name = kind == rkForm ? TResName::Text(formName) : TResName::Number(e->Id);
     const TRcDataKindInfo& info = RcDataKinds()[kind];
     bool packed = res_.CompressionAllowed && (e->Compression() == rcRle || e->Compression() == rcLzh);
@@ -201,7 +208,9 @@ void TResCompiler::WriteRcData(TResRecordWriter& w) {
 
 void TResCompiler::WriteBitmaps(TResRecordWriter& w) {
   io_.Status(" Compiling Bitmaps...");
-  for (auto& e : res_.Bitmaps.Items()) {
+  const auto& items = res_.Bitmaps.Items();
+  for (auto it = items.begin(); it != items.end(); ++it) {
+    auto& e = *it;
     std::string path = ResolveResFile(res_, e->FileName);
     TResName name = EntryName(*e, e->LoadByName);
     uint16_t flags = ResMemoryFlags(e->MemOptions);
@@ -212,6 +221,7 @@ void TResCompiler::WriteBitmaps(TResRecordWriter& w) {
     std::string bytes = ReadFileBytes(path);
     if (bytes.size() < 14 || bytes[0] != 'B' || bytes[1] != 'M') {
       io_.ShowError(Format("Bitmap %s is Invalid", {path}));
+      for (; it != items.end(); ++it) leftOut_.push_back(Format("Bitmap %s: %s", {(*it)->Name, (*it)->FileName}));
       return;
     }
     uint32_t declared = TByteReader(bytes, path).U32At(2, "the file size");
@@ -264,7 +274,7 @@ void TResCompiler::WriteCursor(TResRecordWriter& w, const TIconEntry& e) {
 }
 
 bool CompileCommand(TResources& res, bool is32, bool omitVersion, const TResUserIO& io, TCompileSwitches switches,
-                    std::vector<std::string>* errors) {
+                    std::vector<std::string>* errors, std::vector<std::string>* leftOut) {
   bool saved32 = res.Is32Bit;
   res.Is32Bit = is32;
   res.OmitVersion = omitVersion;
@@ -276,7 +286,10 @@ bool CompileCommand(TResources& res, bool is32, bool omitVersion, const TResUser
       r.OmitVersion = r.Settings.NoVerResource;
     }
   } restore{res, saved32};
-  if (!TResCompiler(res, io, switches).Compile(is32, omitVersion, errors)) return false;
+  TResCompiler compiler(res, io, switches);
+  bool compiled = compiler.Compile(is32, omitVersion, errors);
+  if (leftOut) *leftOut = compiler.LeftOut();
+  if (!compiled) return false;
   WriteConstsFile(res, io);
   return true;
 }

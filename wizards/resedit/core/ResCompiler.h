@@ -44,12 +44,16 @@ class TResCompiler {
   bool Compile(bool is32, bool omitVersion, std::vector<std::string>* errors = nullptr);
   // The bytes a compile writes (no pre-check, no file).
   std::string CompileBytes(bool is32, bool omitVersion);
+  // One line per entry the last compile left out (an invalid bitmap and the
+  // bitmaps after it, an empty RCDATA file, a form file without its header).
+  const std::vector<std::string>& LeftOut() const { return leftOut_; }
 
  private:
   TResources& res_;
   TResUserIO io_;
   TCompileSwitches sw_;
   uint16_t iconIds_ = 0, cursorIds_ = 0;
+  std::vector<std::string> leftOut_;
 
   void WriteVersion(TResRecordWriter& w);
   void WriteStrings(TResRecordWriter& w);
@@ -64,8 +68,10 @@ class TResCompiler {
 // The main window's compile commands: compile with the given format and
 // version choice, write the constants file, then restore the project's
 // 32-bit flag and its omit-version flag (to the NoVerResource setting).
+// `leftOut` receives the compiler's LeftOut() lines.
 bool CompileCommand(TResources& res, bool is32, bool omitVersion, const TResUserIO& io = {},
-                    TCompileSwitches switches = {}, std::vector<std::string>* errors = nullptr);
+                    TCompileSwitches switches = {}, std::vector<std::string>* errors = nullptr,
+                    std::vector<std::string>* leftOut = nullptr);
 
 // Compile on save (the CompOnSave setting; the caller checks it): the
 // project's own format, with CompileBoth the other one too, then the

@@ -1,5 +1,6 @@
 #include "wizards/resedit/core/ResListings.h"
 
+#include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
 #include "platform/StrUtils.h"
@@ -72,13 +73,14 @@ TTextLines HistoryListingLines(const TResources& res) {
 
 std::string HistoryHtmlName(const TResources& res) { return ChangeFileExt(res.FileName(), ".htm"); }
 
-TTextLines HistoryHtmlLines(const TResources& res) {
+TTextLines HistoryHtmlLines(const TResources& res, const std::string& charset) {
   if (res.History.Empty()) return {};
+  std::string encoding = !charset.empty() ? charset : GetACP() == 65001 ? "utf-8" : "windows-1252";
   const std::string title = Html(res.Version.ProductName);
   TTextLines out = {"<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\">",
                     "<html>",
                     "<head>",
-                    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">",
+                    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=" + encoding + "\">",
                     Format("<title>%s</title>", {title}),
                     "</head>",
                     "<body bgcolor=\"#FFFFFF\">",

@@ -14,7 +14,9 @@ class TResources;
 // Empty when the project has no strings / no history.
 TTextLines StringListingLines(const TResources& res);
 TTextLines HistoryListingLines(const TResources& res);
-TTextLines HistoryHtmlLines(const TResources& res);
+// `charset` names the encoding the caller writes the page in; empty: the
+// ANSI code page ("windows-1252", or "utf-8" with 65001).
+TTextLines HistoryHtmlLines(const TResources& res, const std::string& charset = "");
 // The HTML history's proposed file: the project file with ".htm".
 std::string HistoryHtmlName(const TResources& res);
 

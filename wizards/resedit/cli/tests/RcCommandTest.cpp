@@ -14,8 +14,22 @@ test::RunResult Rc(std::vector<std::string> args) {
   return test::Run(args);
 }
 
+std::string FixtureBytes(const std::string& name) {
+  return test::ReadFile(test::SourceDir() + "/wizards/resexplorer/core/tests/fixtures/" + name);
+}
+
+// Files of each kind in `dir`: logo.bmp, main.ico, hand.cur, ding.wav.
+void WriteItemFiles(const std::string& dir) {
+  test::WriteFile(dir + "/logo.bmp", FixtureBytes("picture.bmp"));
+  test::WriteFile(dir + "/main.ico", FixtureBytes("icon.ico"));
+  test::WriteFile(dir + "/hand.cur", FixtureBytes("pointer.cur"));
+  test::WriteFile(dir + "/ding.wav", "RIFFdata");
+}
+
 TEST(RcCommand, ShowListsWhatNewAndAddMade) {
-  std::string p = test::MakeTempSubdir("rc-show") + "/p.vrf";
+  std::string dir = test::MakeTempSubdir("rc-show");
+  std::string p = dir + "/p.vrf";
+  WriteItemFiles(dir);
   ASSERT_EQ(Rc({"new", p}).exitCode, 0);
   const std::vector<std::vector<std::string>> adds = {
       {"add", p, "string", "10", "IDS_HELLO", "Hello\\n"},
@@ -38,9 +52,10 @@ TEST(RcCommand, ShowListsWhatNewAndAddMade) {
   }
   auto r = Rc({"show", p});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  for (const char* expected :
-       {"IDS_HELLO                    10      1  Hello\\n", "IDB_LOGO                  65535 OMD by-name LZH logo.bmp",
-        "IDI_MAIN                      2 PF  by-id   main.ico", "IDC_HAND", "IDR_WAV                       4 OMD Sound File",
+  for (const std::string& expected :
+       std::vector<std::string>{"IDS_HELLO                    10      1  Hello\\n", "IDB_LOGO                  65535 OMD by-name LZH " + dir + "/logo.bmp",
+        "IDI_MAIN                      2 PF  by-id   " + dir + "/main.ico", std::string("IDC_HAND"),
+        "IDR_WAV                       4 OMD Sound File",
         "IDM_FULL                      5 Error Mine 0xC00C0005", "[1031] Platte voll", "Languages: US English=1033 German=1031",
         "File version: 01.03.00.00", "CompanyName: Acme", "01.03.00.00  00.00.00.00", "first release",
         "remember this", "BumpResId=10"})

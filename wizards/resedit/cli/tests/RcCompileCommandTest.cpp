@@ -37,14 +37,17 @@ TEST(RcCompileCommand, CompilesScriptsConstsAndListsErrors) {
   ASSERT_EQ(Rc({"compile", p, "--16", "--no-version", "--skip", "strings,rcdata"}).exitCode, 0);
   EXPECT_FALSE(FileExists(dir + "/p.R16"));  // nothing left to hold
 
-  ASSERT_EQ(Rc({"add", p, "icon", "1", "IDI_A", "missing.ico"}).exitCode, 0);
+  test::WriteFile(dir + "/gone.ico", test::ReadFile(test::SourceDir() + "/wizards/resexplorer/core/tests/fixtures/icon.ico"));
+  ASSERT_EQ(Rc({"add", p, "icon", "1", "IDI_A", "gone.ico"}).exitCode, 0);
+  DeleteFile(dir + "/gone.ico");
   r = Rc({"compile", p});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_THAT(r.err, HasSubstr("Resource Compiler Errors\nIcon : missing.ico"));
+  EXPECT_THAT(r.err, HasSubstr("Resource Compiler Errors\nIcon : " + dir + "/gone.ico"));
 
   r = Rc({"listing", p, "strings"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_THAT(r.out, HasSubstr("Strings in : p.vrf\r\n"));
+  EXPECT_THAT(r.out, HasSubstr("Strings in : p.vrf\n"));
+  EXPECT_EQ(r.out.find('\r'), std::string::npos);
   ASSERT_EQ(Rc({"listing", p, "html", "--output", dir + "/h.htm"}).exitCode, 0);
   EXPECT_THAT(test::ReadFile(dir + "/h.htm"), HasSubstr("<td>first</td>"));
   r = Rc({"library", p, dir + "/Lib"});
