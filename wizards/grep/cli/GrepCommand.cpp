@@ -1,4 +1,6 @@
 // vesper grep: searches files with the grep engine through the search driver.
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -12,26 +14,61 @@ namespace vesper::cli {
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: vesper grep [-i] [-r] [--binary] [--files MASKS] PATTERN PATH...\n"
+    "Usage: vesper grep [-i] [-r] [--binary] [--files MASKS] [--quiet] [--json]\n"
+    "                   [--] PATTERN PATH...\n"
     "\n"
     "Searches the files named, or the files of the folders named (with -r also\n"
-    "their sub-folders), for the extended regular expression PATTERN.\n"
-    "Prints FILE:LINE:TEXT for each matching line, or FILE:OFFSET for each\n"
-    "occurrence with --binary, then the summary line on stderr.\n"
+    "their sub-folders), for the regular expression PATTERN. A PATH \"-\" is\n"
+    "standard input. Prints FILE:LINE:TEXT for each matching line (the whole\n"
+    "line, as its bytes are), or FILE:OFFSET for each occurrence with --binary;\n"
+    "then the summary line on stderr. \"--\" before a PATTERN that starts with\n"
+    "\"-\".\n"
     "\n"
     "  -i             ignore the case of ASCII letters\n"
     "  -r             search sub-folders too\n"
-    "  --binary       search for the bytes of PATTERN (no expression)\n"
+    "  --binary       search for the bytes of PATTERN (no expression); offsets\n"
+    "                 count from 1\n"
     "  --files MASKS  file masks separated by ';' (default *.*)\n"
+    "  --quiet        no summary line\n"
+    "  --json         a JSON array, one object per hit:\n"
+    "                 {\"file\":F,\"line\":N,\"text\":T} or {\"file\":F,\"offset\":N}\n"
     "\n"
-    "Exit status: 0 when something matched, 1 when nothing did, 2 on an error.\n";
+    "Expressions (egrep style):\n"
+    "  .  any byte but a line feed     [abc] [^a-z]  a bracket of bytes\n"
+    "  *  +  ?  repeat what precedes  |  alternation  ( )  grouping\n"
+    "  ^  $  start and end of a line  \\1..\\9  back-reference to a group\n"
+    "  \\<  start of a word   \\>  end of a word   \\b  end of a word as well\n"
+    "  \\B  not at a word edge   \\w \\W  a letter or digit (ASCII), and not one\n"
+    "  \\ before any other byte takes it literally (\\. \\( \\| \\\\).\n"
+    "No interval braces ({n,m} are literal bytes) and no [[:class:]] names; a\n"
+    "backslash inside brackets is an ordinary byte; with -i brackets are not\n"
+    "folded ([A-Z] then matches lower-case letters only). Words are ASCII letters\n"
+    "and digits (no underscore). A Ctrl-Z byte ends a text file.\n"
+    "\n"
+    "Exit status: 0 when something matched, 1 when nothing did, 2 on an error or\n"
+    "when any file could not be read.\n";
 
-// Prints FILE:LINE:TEXT for each text hit and FILE:OFFSET for each binary
-// one, as the hits come.
+const char kStdinName[] = "(standard input)";
+
+// Prints the hits as they come, as text lines or JSON objects.
 class Printer final : public grep::TGrepSink {
  public:
+  Printer(bool json, std::string stdinFile) : json_(json), stdinFile_(std::move(stdinFile)), lines_(json) {}
+
   void Hit(const std::string& fileName, const grep::TGrepHit& hit, std::string_view text) override {
-    out_ = fileName;
+    const std::string& shown = fileName == stdinFile_ ? std::string(kStdinName) : fileName;
+    matched_ = true;
+    if (json_) {
+      TJsonObject o;
+      o.Str("file", shown);
+      if (hit.line == 0)
+        o.Num("offset", hit.offset);
+      else
+        o.Num("line", hit.line).Str("text", text);
+      lines_.Add(o.Text());
+      return;
+    }
+    out_ = shown;
     out_ += ':';
     if (hit.line == 0) {
       out_ += std::to_string(hit.offset);
@@ -42,63 +79,75 @@ class Printer final : public grep::TGrepSink {
     }
     out_ += '\n';
     std::fwrite(out_.data(), 1, out_.size(), stdout);
-    matched_ = true;
   }
-  void FileError(const std::string&, const std::string& message) override {
-    std::fflush(stdout);
-    std::fprintf(stderr, "vesper grep: %s\n", message.c_str());
+  void FileError(const std::string& fileName, const std::string& message) override {
+    FileFail(fileName == stdinFile_ ? std::string(kStdinName) : fileName, message);
     failed_ = true;
   }
+  void Close() { lines_.Close(); }
   bool Matched() const { return matched_; }
   bool Failed() const { return failed_; }
 
  private:
+  bool json_;
+  std::string stdinFile_;
+  TJsonLines lines_;
   std::string out_;
   bool matched_ = false;
   bool failed_ = false;
 };
 
-int RunGrep(const std::vector<std::string>& args) {
-  static const Command* self = FindCommand("grep");
-  if (WantsHelp(args)) {
-    std::printf("%s", kUsage);
-    return kExitOk;
-  }
-  grep::TGrepCriteria criteria;
-  criteria.fileSpec = "*.*";
-  std::vector<std::string> rest;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (!rest.empty() || a.empty() || a[0] != '-' || a == "-") {
-      rest.push_back(a);
-    } else if (a == "--") {
-      rest.insert(rest.end(), args.begin() + static_cast<ptrdiff_t>(i) + 1, args.end());
-      break;
-    } else if (a == "-i") {
-      criteria.caseSensitive = false;
-    } else if (a == "-r") {
-      criteria.subFolders = true;
-    } else if (a == "--binary") {
-      criteria.binary = true;
-    } else if (a == "--files" && i + 1 < args.size()) {
-      criteria.fileSpec = args[++i];
-    } else {
-      return UsageError(*self, "unknown option '" + a + "'");
+// Standard input copied to a temporary file, removed with this object.
+class TStdinCopy {
+ public:
+  explicit TStdinCopy(bool wanted) {
+    if (!wanted) return;
+    path_ = CreateTempFile("vesper-grep-");
+    try {
+      SaveFileAtomic(path_, ReadInput("-"));
+    } catch (...) {
+      unlink(path_.c_str());
+      throw;
     }
   }
-  if (rest.size() < 2) return UsageError(*self, "a pattern and at least one path are needed");
-  criteria.expression = rest[0];
+  ~TStdinCopy() {
+    if (!path_.empty()) unlink(path_.c_str());
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+int RunGrep(const std::vector<std::string>& args) {
+  const Command& self = *FindCommand("grep");
+  TArgs a = ParseArgs(args, {{"-i"}, {"-r"}, {"--binary"}, {"--files", true}, {"--quiet"}, {"--json"}});
+  if (!a.error.empty()) return UsageError(self, a.error);
+  if (a.pos.size() < 2) return UsageError(self, "a pattern and at least one path are needed");
+  grep::TGrepCriteria criteria;
+  criteria.fileSpec = a.Opt("--files", "*.*");
+  criteria.caseSensitive = !a.Has("-i");
+  criteria.subFolders = a.Has("-r");
+  criteria.binary = a.Has("--binary");
+  criteria.expression = a.pos[0];
+
+  bool readsStdin = false;
+  for (size_t i = 1; i < a.pos.size(); ++i) readsStdin = readsStdin || a.pos[i] == "-";
+  TStdinCopy stdinCopy(readsStdin);
   std::vector<std::string> files, folders;
-  for (size_t i = 1; i < rest.size(); ++i) {
-    if (DirectoryExists(rest[i]))
-      folders.push_back(rest[i]);
+  for (size_t i = 1; i < a.pos.size(); ++i) {
+    const std::string& path = a.pos[i];
+    if (path == "-")
+      files.push_back(stdinCopy.Path());
+    else if (DirectoryExists(path))
+      folders.push_back(path);
     else
-      files.push_back(rest[i]);
+      files.push_back(path);
   }
 
   static char buffer[1 << 16];
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
-  Printer printer;
+  Printer printer(a.Has("--json"), stdinCopy.Path());
   // Files named directly form a pre-loaded list; folders are scanned.
   for (int pass = 0; pass < 2; ++pass) {
     grep::TGrepCriteria c = criteria;
@@ -112,15 +161,18 @@ int RunGrep(const std::vector<std::string>& args) {
     }
     grep::TGrepSearch search;
     auto outcome = search.Run(c, printer);
-    std::fflush(stdout);
     if (outcome != grep::TGrepSearch::TOutcome::Searched) {
-      std::fprintf(stderr, "%s\n", search.Message().c_str());
-      return kExitError;
+      printer.Close();
+      std::fflush(stdout);
+      return Fail(search.Message());
     }
-    std::fprintf(stderr, "%s\n", search.SummaryText().c_str());
+    std::fflush(stdout);
+    if (!a.Has("--quiet")) std::fprintf(stderr, "%s\n", search.SummaryText().c_str());
   }
-  if (printer.Matched()) return kExitOk;
-  return printer.Failed() ? kExitError : kExitNotFound;
+  printer.Close();
+  std::fflush(stdout);
+  if (printer.Failed()) return kExitError;
+  return printer.Matched() ? kExitOk : kExitNotFound;
 }
 
 VESPER_COMMAND("grep", "search files for an expression", kUsage, RunGrep);

@@ -67,12 +67,43 @@ TEST(GrepCommand, ExitCodesAndMessages) {
   EXPECT_EQ(r.out, "");
   r = vt::Run({BinPath("vesper"), "grep", "a[b", root});
   EXPECT_EQ(r.exitCode, 2);
-  EXPECT_EQ(r.err, "Expression Error : Unbalanced [\n");
+  EXPECT_EQ(r.err, "vesper grep: Expression Error : Unbalanced [\n");
   r = vt::Run({BinPath("vesper"), "grep", "--binary", "orl", root});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, root + "/a.txt:9\n");
   r = vt::Run({BinPath("vesper"), "grep", "x"});
   EXPECT_EQ(r.exitCode, 2);
+}
+
+TEST(GrepCommand, UnreadableFilesQuietStdinAndNul) {
+  std::string root = vesper::test::MakeTempSubdir("gmore");
+  const std::string nulLine("key\0after nul", 13);
+  WriteFile(root + "/a.txt", "x\n" + nulLine + "\n");
+  // A match in one file and a file that cannot be read: exit 2, the error
+  // in the frame, the hit still printed.
+  auto r = vt::Run({BinPath("vesper"), "grep", "--quiet", "key", root + "/a.txt", root + "/missing.txt"});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.out, root + "/a.txt:2:" + nulLine + "\n");
+  EXPECT_EQ(r.err, "vesper grep: " + root + "/missing.txt: Cannot open file " + root + "/missing.txt\n");
+
+  r = vt::Run({BinPath("vesper"), "grep", "--quiet", "-i", "SECOND", "-"}, "first\nsecond line\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "(standard input):2:second line\n");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(GrepCommand, Json) {
+  std::string root = vesper::test::MakeTempSubdir("gjson");
+  WriteFile(root + "/a.txt", "say \"hi\"\tnow\nno\n");
+  auto r = vt::Run({BinPath("vesper"), "grep", "--quiet", "--json", "hi", root + "/a.txt"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "[\n{\"file\":\"" + root + "/a.txt\",\"line\":1,\"text\":\"say \\\"hi\\\"\\tnow\"}\n]\n");
+  r = vt::Run({BinPath("vesper"), "grep", "--quiet", "--json", "--binary", "no", root + "/a.txt"});
+  EXPECT_EQ(r.out, "[\n{\"file\":\"" + root + "/a.txt\",\"offset\":10},\n{\"file\":\"" + root +
+                       "/a.txt\",\"offset\":14}\n]\n");
+  r = vt::Run({BinPath("vesper"), "grep", "--quiet", "--json", "absent", root + "/a.txt"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "[]\n");
 }
 
 }  // namespace
