@@ -81,6 +81,50 @@ std::string IconFileFromResource(std::string_view data, bool cursor) {
   return out;
 }
 
+std::string GroupFileFromResource(std::string_view group, bool cursor,
+                                  const std::function<std::optional<std::string>(uint16_t id)>& image) {
+  // The group: reserved, type, count, then 14 bytes per image.
+  TByteReader r(group);
+  if (r.U16("the group's reserved word") != 0) throw EExeImage("Invalid icon or cursor group");
+  r.U16("the group's type");
+  unsigned count = r.U16("the group's image count");
+  std::vector<std::pair<std::string_view, std::string>> found;  // group entry, image
+  for (unsigned i = 0; i < count; ++i) {
+    std::string_view entry = r.Bytes(14, "a group entry");
+    if (std::optional<std::string> data = image(TByteReader(entry).U16At(12, "the image id")))
+      found.emplace_back(entry, std::move(*data));
+  }
+  std::string out, images;
+  AppendLE<uint16_t>(out, 0);
+  AppendLE<uint16_t>(out, cursor ? 2 : 1);
+  AppendLE<uint16_t>(out, uint16_t(found.size()));
+  uint32_t offset = uint32_t(6 + 16 * found.size());
+  for (auto& [entry, bytes] : found) {
+    std::string_view data = bytes;
+    if (cursor) {
+      // Group entry: width, height (both masks), planes, bits; the image
+      // starts with the hot spot, which the file keeps in its directory.
+      const TByteReader e(entry), hotSpot(data);
+      unsigned width = e.U16At(0, "the width"), height = e.U16At(2, "the height") / 2;
+      unsigned bits = e.U16At(6, "the bit count");
+      out.push_back(char(width >= 256 ? 0 : width));
+      out.push_back(char(height >= 256 ? 0 : height));
+      out.push_back(char(bits >= 1 && bits < 8 ? 1u << bits : 0));
+      out.push_back(0);
+      AppendLE<uint16_t>(out, hotSpot.U16At(0, "the hot spot"));
+      AppendLE<uint16_t>(out, hotSpot.U16At(2, "the hot spot"));
+      data = data.substr(4);
+    } else {
+      out.append(entry.substr(0, 8));  // width, height, colours, reserved, planes, bits
+    }
+    AppendLE<uint32_t>(out, uint32_t(data.size()));
+    AppendLE<uint32_t>(out, offset);
+    offset += uint32_t(data.size());
+    images.append(data);
+  }
+  return out + images;
+}
+
 std::string BitmapFileFromResource(std::string_view data, uint32_t size) {
   const std::string bytes = Header(data, 40);
   const TByteReader r(bytes);
@@ -111,7 +155,7 @@ uint16_t StringTableFirstId(const TResourceItem& item) {
 }
 
 std::vector<std::pair<uint16_t, std::string>> StringTableEntries(std::string_view data, uint16_t firstId,
-                                                                  bool unicode) {
+                                                                  bool unicode, bool utf8) {
   std::vector<std::pair<uint16_t, std::string>> entries;
   TByteReader r(data);
   size_t unit = unicode ? 2 : 1;
@@ -122,9 +166,10 @@ std::vector<std::pair<uint16_t, std::string>> StringTableEntries(std::string_vie
     if (unicode) {
       std::u16string wide(length, u'\0');
       for (char16_t& c : wide) c = r.U16("a string");
-      text = Utf16ToAnsi(wide);
+      text = utf8 ? Utf16ToUtf8(wide) : Utf16ToAnsi(wide);
     } else {
       text.assign(r.Bytes(length, "a string"));
+      if (utf8) text = AnsiToUtf8(text);
     }
     if (length) entries.emplace_back(uint16_t(firstId + i), std::move(text));
   }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,11 +21,18 @@ std::string IconFileFromResource(std::string_view data, bool cursor);
 std::string BitmapFileFromResource(std::string_view data, uint32_t size);
 // The id of a string-table block's first string.
 uint16_t StringTableFirstId(const TResourceItem& item);
-// The non-empty strings of a block with their ids.
+// The non-empty strings of a block with their ids; with `utf8` the texts are
+// UTF-8 (UTF-16 strings converted directly), else in the ANSI code page.
 std::vector<std::pair<uint16_t, std::string>> StringTableEntries(std::string_view data, uint16_t firstId,
-                                                                  bool unicode);
+                                                                  bool unicode, bool utf8 = false);
 // One "id,text" line with CR LF per non-empty string.
 std::string StringTableText(std::string_view data, uint16_t firstId, bool unicode);
+// A complete icon (or cursor) file from a group resource: the group's
+// directory with file offsets, then the images that `image` returns for the
+// group's ids (nothing for an id that is missing: the entry is left out).
+// Raises EExeImage when the group data are damaged.
+std::string GroupFileFromResource(std::string_view group, bool cursor,
+                                  const std::function<std::optional<std::string>(uint16_t id)>& image);
 // A 16-bit resource-file record of type RCDATA holding a form.
 std::string FormResourceRecord(const std::string& name, std::string_view data);
 // A form's binary data converted to the textual form format.

@@ -129,18 +129,28 @@ std::optional<std::string_view> TVersionData::QueryValue(std::string_view path) 
   return std::string_view(data_).substr(block->value, block->valueLength);
 }
 
-std::optional<std::string> TVersionData::QueryString(std::string_view path) const {
+std::optional<std::string> TVersionData::QueryString(std::string_view path, bool utf8) const {
   if (unicode_) {
     std::string value;
-    if (!VerQueryString(data_, path, value)) return std::nullopt;
-    return value;
+    if (!utf8) {
+      if (!VerQueryString(data_, path, value)) return std::nullopt;
+      return value;
+    }
+    std::optional<std::string_view> raw = QueryValue(path);
+    if (!raw) return std::nullopt;
+    std::u16string text;
+    const TByteReader r(*raw);
+    for (size_t at = 0; r.Has(at, 2) && r.U16At(at, "a string value") != 0; at += 2)
+      text.push_back(r.U16At(at, "a string value"));
+    return Utf16ToUtf8(text);
   }
   std::optional<std::string_view> value = QueryValue(path);
   if (!value) return std::nullopt;
-  return std::string(value->substr(0, value->find('\0')));
+  std::string text(value->substr(0, value->find('\0')));
+  return utf8 ? AnsiToUtf8(text) : text;
 }
 
-std::string TVersionData::SearchString(std::string_view key) const {
+std::string TVersionData::SearchString(std::string_view key, bool utf8) const {
   if (key.empty()) return "";
   if (!unicode_) {
     size_t found = data_.find(key);
@@ -149,7 +159,8 @@ std::string TVersionData::SearchString(std::string_view key) const {
     size_t at = Align4(found + key.size() + 1);
     if (at >= data_.size()) return "";
     size_t end = data_.find('\0', at);
-    return data_.substr(at, (end == std::string::npos ? data_.size() : end) - at);
+    std::string text = data_.substr(at, (end == std::string::npos ? data_.size() : end) - at);
+    return utf8 ? AnsiToUtf8(text) : text;
   }
   std::string pattern;
   for (char16_t c : AnsiToUtf16(key)) {
@@ -164,7 +175,7 @@ std::string TVersionData::SearchString(std::string_view key) const {
   if (!r.Has(at, 2) || r.U16At(at, "a string value") == 0) at += 2;
   std::u16string text;
   for (; r.Has(at, 2) && r.U16At(at, "a string value") != 0; at += 2) text.push_back(r.U16At(at, "a string value"));
-  return Utf16ToAnsi(text);
+  return utf8 ? Utf16ToUtf8(text) : Utf16ToAnsi(text);
 }
 
 std::string LookupVersionTable(TVersionTable table, uint32_t value) {
@@ -200,7 +211,7 @@ std::pair<uint16_t, uint16_t> ChooseTranslation(std::optional<std::string_view> 
   return chosen;
 }
 
-std::vector<TVersionRow> VersionRows(const TExeImage& image, const TResourceItem& item) {
+std::vector<TVersionRow> VersionRows(const TExeImage& image, const TResourceItem& item, bool utf8) {
   TVersionData data = image.IsResFile() ? TVersionData(item.Data(), item.IsUnicode) : FileVersionData(image, item);
   std::vector<TVersionRow> rows;
   TVSFixedFileInfo fixed{};
@@ -219,9 +230,12 @@ std::vector<TVersionRow> VersionRows(const TExeImage& image, const TResourceItem
   if (languageName.empty()) languageName = "Unknown ( Code = " + std::to_string(language) + " )";
   rows.push_back({"Language", languageName});
   rows.push_back({"Char Set", LookupVersionTable(TVersionTable::CharSets, charSet)});
+  if (utf8)
+    for (TVersionRow& row : rows) row.Value = AnsiToUtf8(row.Value);
   std::string prefix = "\\StringFileInfo\\" + Hex4(language) + Hex4(charSet) + "\\";
   for (auto& [title, key] : kStringRows) {
-    std::string value = image.IsResFile() ? data.SearchString(key) : data.QueryString(prefix + key).value_or("");
+    std::string value =
+        image.IsResFile() ? data.SearchString(key, utf8) : data.QueryString(prefix + key, utf8).value_or("");
     rows.push_back({title, value});
   }
   return rows;

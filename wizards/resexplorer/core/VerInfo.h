@@ -23,11 +23,11 @@ class TVersionData {
   TVersionData(std::string data, bool unicode) : data_(std::move(data)), unicode_(unicode) {}
   // The value bytes of the block at `path`, or nothing.
   std::optional<std::string_view> QueryValue(std::string_view path) const;
-  // A string value converted to the ANSI code page.
-  std::optional<std::string> QueryString(std::string_view path) const;
+  // A string value converted to the ANSI code page (with `utf8`, to UTF-8).
+  std::optional<std::string> QueryString(std::string_view path, bool utf8 = false) const;
   // The search used for resource files: the zero-terminated string after
   // the first occurrence of `key`; empty when the key is absent.
-  std::string SearchString(std::string_view key) const;
+  std::string SearchString(std::string_view key, bool utf8 = false) const;
   const std::string& Data() const { return data_; }
   bool IsUnicode() const { return unicode_; }
 
@@ -54,7 +54,8 @@ std::string LookupVersionTable(TVersionTable table, uint32_t value);
 // else the last; 1033 and 0 without a translation block.
 std::pair<uint16_t, uint16_t> ChooseTranslation(std::optional<std::string_view> translation);
 
-// The rows of the version view for a VERSION item of `image`.
-std::vector<TVersionRow> VersionRows(const TExeImage& image, const TResourceItem& item);
+// The rows of the version view for a VERSION item of `image`; with `utf8`
+// every text is UTF-8 (UTF-16 values converted directly).
+std::vector<TVersionRow> VersionRows(const TExeImage& image, const TResourceItem& item, bool utf8 = false);
 
 }  // namespace vesper::resexplorer
