@@ -12,57 +12,74 @@ using namespace vesper::exeview;
 using namespace vesper::resexplorer;
 
 const char kUsage[] =
-    "Usage: vesper deps FILE [--imports] [--recurse] [--system-dir DIR]\n"
+    "Usage: vesper deps FILE [--imports] [--recurse] [--system-dir DIR] [--json]\n"
     "\n"
     "Shows what a 32-bit executable, library or package imports, as an indented tree\n"
     "with the roots Packages, DLL's, Units and Unknown.\n"
     "  --imports     list the imported functions under each module\n"
     "  --recurse     expand imported packages and libraries found in the system folder\n"
     "  --system-dir  the folder to search (default $VESPER_SYSTEM_DIR, else Wine's)\n"
+    "  --json        a JSON array, one object per tree node, parents first:\n"
+    "                {\"depth\":D,\"kind\":K,\"text\":T,\"parent\":P} with K one of root,\n"
+    "                package, library, other, function, unit (P is null at depth 0)\n"
     "A file without package information is listed without units, with a warning.\n"
     "Exit status 1 when the import table could not be read.\n";
 
+const char* NodeKind(const TDepNode& node, int depth) {
+  if (depth == 0) return "root";
+  switch (node.ImageIndex) {
+    case imgPackage: return "package";
+    case imgLibrary: return "library";
+    case imgFunction: return "function";
+    case imgUnit: return "unit";
+    default: return "other";
+  }
+}
+
+void AddJson(TJsonLines& lines, const std::vector<TDepNode>& nodes, int depth, const std::string* parent) {
+  for (const TDepNode& node : nodes) {
+    std::string text = OutText(node.Text);
+    TJsonObject o;
+    o.Num("depth", depth).Str("kind", NodeKind(node, depth)).Str("text", text);
+    if (parent)
+      o.Str("parent", *parent);
+    else
+      o.Raw("parent", "null");
+    lines.Add(o.Text());
+    AddJson(lines, node.Children, depth + 1, &text);
+  }
+}
+
 int RunDeps(const std::vector<std::string>& args) {
   const Command& self = *FindCommand("deps");
-  if (WantsHelp(args)) {
-    std::printf("%s", kUsage);
-    return kExitOk;
-  }
-  std::string file, folder;
+  TArgs a = ParseArgs(args, {{"--imports"}, {"--recurse"}, {"--system-dir", true}, {"--json"}});
+  if (!a.error.empty()) return UsageError(self, a.error);
+  if (a.pos.size() != 1) return UsageError(self, a.pos.empty() ? "FILE missing" : "only one FILE");
+  const std::string& file = a.pos[0];
   TScanOptions options;
-  options.ShowDependencies = false;
-  bool folderGiven = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--imports") {
-      options.ShowImports = true;
-    } else if (args[i] == "--recurse") {
-      options.ShowDependencies = true;
-    } else if (args[i] == "--system-dir" && i + 1 < args.size()) {
-      folder = args[++i];
-      folderGiven = true;
-    } else if (file.empty() && !args[i].empty() && args[i][0] != '-') {
-      file = args[i];
-    } else {
-      return UsageError(self, "unexpected argument '" + args[i] + "'");
-    }
-  }
-  if (file.empty()) return UsageError(self);
-  if (folderGiven && !folder.empty() && folder.back() != '/') folder += '/';
-  options.SearchFolder = folderGiven ? folder : DefaultSearchFolder();
+  options.ShowImports = a.Has("--imports");
+  options.ShowDependencies = a.Has("--recurse");
+  std::string folder = a.Opt("--system-dir");
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  options.SearchFolder = a.Has("--system-dir") ? folder : DefaultSearchFolder();
   try {
     TExe32Image image(file);
     TScanResult result = ScanIt(image, options);
-    std::string tree = TreeText(result.Roots);
-    std::fwrite(tree.data(), 1, tree.size(), stdout);
+    if (a.Has("--json")) {
+      TJsonLines lines;
+      AddJson(lines, result.Roots, 0, nullptr);
+    } else {
+      WriteStdout(OutText(TreeText(result.Roots)));
+    }
     std::fflush(stdout);
     if (!result.Error.empty()) {
-      std::fprintf(stderr, "vesper: %s\n", result.Error.c_str());
+      FileFail(file, result.Error);
       return kExitNotFound;
     }
-    if (!result.Warning.empty()) std::fprintf(stderr, "vesper: warning: %s\n", result.Warning.c_str());
+    if (!result.Warning.empty()) Warn(file + ": warning: " + result.Warning);
     return kExitOk;
   } catch (const std::exception& e) {
-    return Fail(e.what());
+    return FileFail(file, e.what());
   }
 }
 

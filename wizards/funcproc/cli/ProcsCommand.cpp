@@ -9,6 +9,7 @@
 
 #include "platform/Files.h"
 #include "platform/StrUtils.h"
+#include "platform/Streams.h"
 #include "tools/vesper/Command.h"
 #include "wizards/funcproc/core/LexAnalyser.h"
 #include "wizards/funcproc/core/RoutineFinder.h"
@@ -20,11 +21,12 @@ using namespace vesper::funcproc;
 
 const char kUsage[] =
     "Usage: vesper procs FILE [--both|--implementation] [--params] [--by-class]\n"
-    "                         [--single] [--no-prefix]\n"
+    "                         [--single] [--no-prefix] [--json]\n"
     "\n"
-    "Lists the functions and procedures of a Pascal unit: a line [functions],\n"
-    "then one LINE<TAB>TEXT line per entry, then [procedures] and its entries\n"
-    "(with --single one list, [single]). Each list is sorted ignoring case.\n"
+    "Lists the functions and procedures of a Pascal unit (FILE \"-\": standard\n"
+    "input): a line [functions], then one LINE<TAB>TEXT line per entry, then\n"
+    "[procedures] and its entries (with --single one list, [single]). Each list\n"
+    "is sorted ignoring case.\n"
     "\n"
     "  --both            scan interface and implementation (default: interface)\n"
     "  --implementation  scan the implementation only\n"
@@ -32,6 +34,8 @@ const char kUsage[] =
     "  --by-class        class name first for methods declared in a class\n"
     "  --single          one combined list\n"
     "  --no-prefix       in single-list mode, no \"function \"/\"procedure \" prefix\n"
+    "  --json            a JSON array, one object per entry:\n"
+    "                    {\"list\":\"functions\"|\"procedures\"|\"single\",\"line\":N,\"text\":T}\n"
     "\n"
     "The line count and time go to stderr. A scanner error is reported on\n"
     "stderr, after the entries found before it, with exit code 1.\n";
@@ -52,39 +56,53 @@ class TSortedLists : public IRoutineSink {
     if (!single) AppendList(out, "[procedures]", lists_[rlProcedures]);
     return out;
   }
+  void Json(bool single) {
+    TJsonLines lines;
+    AppendJson(lines, single ? "single" : "functions", lists_[rlFunctions]);
+    if (!single) AppendJson(lines, "procedures", lists_[rlProcedures]);
+  }
 
  private:
   using Entries = std::vector<std::pair<std::string, int>>;
-  static void AppendList(std::string& out, const char* title, Entries& entries) {
+  static void Sort(Entries& entries) {
     std::stable_sort(entries.begin(), entries.end(),
                      [](auto& a, auto& b) { return CompareText(a.first, b.first) < 0; });
+  }
+  static void AppendList(std::string& out, const char* title, Entries& entries) {
+    Sort(entries);
     out += title;
     out += '\n';
     for (auto& [text, line] : entries) {
       out += std::to_string(line);
       out += '\t';
-      out += text;
+      out += OutText(text);
       out += '\n';
     }
+  }
+  static void AppendJson(TJsonLines& lines, const char* list, Entries& entries) {
+    Sort(entries);
+    for (auto& [text, line] : entries)
+      lines.Add(TJsonObject().Str("list", list).Num("line", line).Str("text", OutText(text)).Text());
   }
   Entries lists_[2];
 };
 
-bool ParseArgs(const std::vector<std::string>& args, std::string& file, TFuncProcOptions& o,
-               std::string& error) {
-  for (auto& a : args) {
-    if (a == "--both") o.Section = sfBoth;
-    else if (a == "--implementation") o.Section = sfImplementation;
-    else if (a == "--interface") o.Section = sfInterface;
-    else if (a == "--params") o.HideParams = false;
-    else if (a == "--by-class") o.ByClass = true;
-    else if (a == "--single") o.SingleList = true;
-    else if (a == "--no-prefix") o.FpPrefix = false;
-    else if (a.size() > 1 && a[0] == '-') error = "unknown option '" + a + "'";
-    else if (!file.empty()) error = "only one FILE";
-    else file = a;
-  }
-  if (error.empty() && file.empty()) error = "FILE missing";
+bool ParseProcsArgs(const std::vector<std::string>& args, std::string& file, TFuncProcOptions& o,
+                    bool& json, std::string& error) {
+  TArgs a = ParseArgs(args, {{"--both"}, {"--implementation"}, {"--interface"}, {"--params"},
+                             {"--by-class"}, {"--single"}, {"--no-prefix"}, {"--json"}});
+  error = a.error;
+  if (a.Has("--both")) o.Section = sfBoth;
+  if (a.Has("--implementation")) o.Section = sfImplementation;
+  if (a.Has("--interface")) o.Section = sfInterface;
+  if (a.Has("--params")) o.HideParams = false;
+  if (a.Has("--by-class")) o.ByClass = true;
+  if (a.Has("--single")) o.SingleList = true;
+  if (a.Has("--no-prefix")) o.FpPrefix = false;
+  json = a.Has("--json");
+  if (error.empty() && a.pos.size() > 1) error = "only one FILE";
+  if (error.empty() && a.pos.empty()) error = "FILE missing";
+  if (error.empty()) file = a.pos[0];
   return error.empty();
 }
 
@@ -94,14 +112,16 @@ const Command kProcs{"procs", "list the functions and procedures of a Pascal uni
                      RunProcs};
 
 int RunProcs(const std::vector<std::string>& args) {
-  if (WantsHelp(args)) {
-    std::printf("%s", kUsage);
-    return kExitOk;
-  }
   std::string file, error;
   TFuncProcOptions options;
-  if (!ParseArgs(args, file, options, error)) return UsageError(kProcs, error);
-  if (!FileExists(file)) return Fail("Cannot open file " + file);
+  bool json = false;
+  if (!ParseProcsArgs(args, file, options, json, error)) return UsageError(kProcs, error);
+  std::string source;
+  try {
+    source = ReadInput(file);
+  } catch (const Exception&) {
+    return FileFail(file, "Cannot open file " + file);
+  }
 
   TSortedLists lists;
   TRoutineFinder finder(lists, options);
@@ -109,20 +129,24 @@ int RunProcs(const std::vector<std::string>& args) {
   int lines = 0;
   std::string scanError;
   try {
-    TFileStream stream(file, fmOpenRead);
+    TMemoryStream stream;
+    stream.WriteString(source);
+    stream.SetPosition(0);
     lines = finder.Scan(stream);
   } catch (const EParserError& e) {
     scanError = e.Message();
   } catch (const Exception& e) {
-    return Fail(e.Message());
+    return FileFail(file, e.Message());
   }
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                 std::chrono::steady_clock::now() - start).count();
-  std::string out = lists.Listing(options.SingleList);
-  std::fwrite(out.data(), 1, out.size(), stdout);
+  if (json)
+    lists.Json(options.SingleList);
+  else
+    WriteStdout(lists.Listing(options.SingleList));
   std::fflush(stdout);
   if (!scanError.empty()) {
-    std::fprintf(stderr, "%s\n", scanError.c_str());
+    FileFail(file, scanError);
     return kExitNotFound;
   }
   std::fprintf(stderr, "%s\n", ScanStatusText(lines, ms).c_str());

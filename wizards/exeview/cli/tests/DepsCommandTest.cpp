@@ -22,7 +22,7 @@ TEST(DepsCommand, TreeAndStops) {
   auto imports = Vesper({"deps", ExeFixture("app64.exe"), "--imports"});
   EXPECT_EQ(imports.exitCode, 0);
   EXPECT_EQ(imports.out, "Packages\nDLL's\n    DEP.DLL\n    KERNEL32.DLL\n        GetTickCount\n        Sleep\nUnits\nUnknown\n");
-  EXPECT_EQ(imports.err, "vesper: warning: Resource PACKAGEINFO not found\n");
+  EXPECT_EQ(imports.err, "vesper deps: " + ExeFixture("app64.exe") + ": warning: Resource PACKAGEINFO not found\n");
   auto plain = Vesper({"deps", ExeFixture("plainapp.exe"), "--recurse", "--system-dir", VESPER_EXE_FIXTURES});
   EXPECT_EQ(plain.exitCode, 0) << plain.err;
   EXPECT_EQ(plain.out, "Packages\n    PKGA.DPL\n        PKGB.DPL\nDLL's\nUnits\nUnknown\n");
@@ -41,6 +41,24 @@ TEST(DepsCommand, ImportsAfterAnOrdinalAndOutsideIdata) {
   auto objdump = test::Run({"/usr/bin/env", "x86_64-w64-mingw32-objdump", "-p", ExeFixture("rdata64.exe")});
   for (const char* listed : {"DLL Name: dep.dll", "DLL Name: KERNEL32.dll", "GetTickCount", "Sleep"})
     EXPECT_NE(objdump.out.find(listed), std::string::npos) << listed;
+}
+
+TEST(DepsCommand, Json) {
+  REQUIRE_EXE_FIXTURES();
+  auto deps = Vesper({"deps", ExeFixture("useapp.exe"), "--json", "--recurse", "--system-dir", VESPER_EXE_FIXTURES});
+  EXPECT_EQ(deps.exitCode, 0) << deps.err;
+  EXPECT_EQ(deps.out,
+            "[\n"
+            "{\"depth\":0,\"kind\":\"root\",\"text\":\"Packages\",\"parent\":null},\n"
+            "{\"depth\":1,\"kind\":\"package\",\"text\":\"PKGA.DPL\",\"parent\":\"Packages\"},\n"
+            "{\"depth\":2,\"kind\":\"package\",\"text\":\"PKGB.DPL\",\"parent\":\"PKGA.DPL\"},\n"
+            "{\"depth\":0,\"kind\":\"root\",\"text\":\"DLL's\",\"parent\":null},\n"
+            "{\"depth\":0,\"kind\":\"root\",\"text\":\"Units\",\"parent\":null},\n"
+            "{\"depth\":1,\"kind\":\"unit\",\"text\":\"Alpha\",\"parent\":\"Units\"},\n"
+            "{\"depth\":1,\"kind\":\"unit\",\"text\":\"Mid\",\"parent\":\"Units\"},\n"
+            "{\"depth\":1,\"kind\":\"unit\",\"text\":\"Zeta\",\"parent\":\"Units\"},\n"
+            "{\"depth\":0,\"kind\":\"root\",\"text\":\"Unknown\",\"parent\":null}\n"
+            "]\n");
 }
 
 TEST(DepsCommand, UsageError) { EXPECT_EQ(Vesper({"deps"}).exitCode, 2); }

@@ -65,7 +65,7 @@ TEST(ProcsCommand, ScannerErrorAfterWhatWasFound) {
   auto r = vesper::test::Run({BinPath("vesper"), "procs", path});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.out, "[functions]\n[procedures]\n1\tA \n2\tB \n");
-  EXPECT_EQ(r.err, "Invalid string constant on line 3\n");
+  EXPECT_EQ(r.err, "vesper procs: " + path + ": Invalid string constant on line 3\n");
 }
 
 TEST(ProcsCommand, UsageAndFileErrors) {
@@ -79,4 +79,14 @@ TEST(ProcsCommand, UsageAndFileErrors) {
   auto help = vesper::test::Run({BinPath("vesper"), "procs", "--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("Usage: vesper procs FILE"), std::string::npos);
+}
+
+TEST(ProcsCommand, StandardInputAndJson) {
+  auto r = vesper::test::Run({BinPath("vesper"), "procs", "--json", "-"}, "unit U;\ninterface\nprocedure Zap;\n"
+                                                                          "function Add(A: Integer): Integer;\n"
+                                                                          "implementation\nend.\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "[\n{\"list\":\"functions\",\"line\":4,\"text\":\"Add \"},\n"
+            "{\"list\":\"procedures\",\"line\":3,\"text\":\"Zap \"}\n]\n");
 }
