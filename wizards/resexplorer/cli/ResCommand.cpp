@@ -1,9 +1,13 @@
 // `vesper res`: the resources of an executable or resource file.
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 #include "platform/Files.h"
+#include "platform/PeResources.h"
 #include "platform/StrUtils.h"
 #include "platform/Streams.h"
 #include "tools/vesper/Command.h"
@@ -18,9 +22,9 @@ namespace {
 using namespace vesper::resexplorer;
 
 const char kUsage[] =
-    "Usage: vesper res list FILE [--json]\n"
-    "       vesper res save FILE TYPE ITEM OUT [--raw]\n"
-    "       vesper res text FILE TYPE ITEM\n"
+    "Usage: vesper res list FILE [--languages] [--json]\n"
+    "       vesper res save FILE TYPE ITEM OUT [--raw] [--lang ID]\n"
+    "       vesper res text FILE TYPE ITEM [--lang ID]\n"
     "\n"
     "Reads 16-, 32- and 64-bit executables and resource files (.RES .R32 .R16\n"
     ".DRS .DCR).\n"
@@ -33,9 +37,14 @@ const char kUsage[] =
     "  text  string tables (one ID,TEXT row per string; \\n \\r \\t \\\\ and \\ddd\n"
     "        stand for control characters and backslashes), forms as text,\n"
     "        version information rows\n"
+    "  --languages  list every language of each item: one row per language,\n"
+    "               its id last (32-bit images and resource files)\n"
+    "  --lang ID    save or show the item's data of language ID (default: the\n"
+    "               first language, as the explorer shows it)\n"
     "  --json  list as a JSON array, one object per item:\n"
     "          {\"type\":T,\"name\":N,\"id\":I,\"offset\":O,\"size\":S}\n"
-    "          (\"id\" only for numbered items, unpadded)\n"
+    "          (\"id\" only for numbered items, unpadded; with --languages also\n"
+    "          \"language\":L, one object per language)\n"
     "\n"
     "TYPE and ITEM are names as 'list' shows them, compared without regard to\n"
     "case (and to blanks in TYPE); a numbered ITEM matches with or without the\n"
@@ -81,23 +90,110 @@ std::string KindLabel(const TExeImage& image) {
   return "32Bit";
 }
 
-int List(const TExeImage& image, bool json) {
+// One language of an item: its id and the item with that language's data.
+struct TVariant {
+  uint16_t Language = 0;
+  std::unique_ptr<TResourceItem> Item;
+};
+
+std::unique_ptr<TResourceItem> CopyItem(const TResourceItem& item, uint32_t offset, uint32_t size) {
+  auto copy = std::make_unique<TResourceItem>(item.Owner());
+  copy->Name = item.Name;
+  copy->Offset = offset;
+  copy->Size = size;
+  copy->ResType = item.ResType;
+  copy->Id = item.Id;
+  copy->OrdinalId = item.OrdinalId;
+  copy->IsUnicode = item.IsUnicode;
+  copy->Language = item.Language;
+  return copy;
+}
+
+// The languages of the items of a 32-bit image, read once: for each name
+// directory, keyed by its id and its first language's data, every
+// language's data.
+class TLanguageIndex {
+ public:
+  explicit TLanguageIndex(const TExeImage& image) {
+    if (image.IsResFile() || image.Is16Bit()) return;
+    TExe32Image pe(image.FileName());
+    pe.ResourceRoot();
+    const TPeResourceTree& tree = pe.ResourceTree();
+    uint32_t delta = pe.ResourceDelta();
+    pe.Checked([&] {
+      for (unsigned t = 0; t < tree.Count(0); ++t) {
+        TPeResEntry type = tree.Entry(0, t);
+        if (!type.IsDirectory()) continue;
+        for (unsigned n = 0; n < tree.Count(type.TargetOffset()); ++n) {
+          TPeResEntry name = tree.Entry(type.TargetOffset(), n);
+          if (!name.IsDirectory()) continue;
+          uint32_t dir = name.TargetOffset();
+          std::vector<Data> languages;
+          for (unsigned l = 0; l < tree.Count(dir); ++l) {
+            TPeResEntry language = tree.Entry(dir, l);
+            if (language.IsDirectory()) continue;
+            TPeResData data = tree.Data(language.TargetOffset());
+            languages.push_back({uint16_t(language.Name), data.Rva - delta, data.Size});
+          }
+          if (!languages.empty())
+            index_.emplace(Key{name.Name, languages[0].Offset, languages[0].Size}, std::move(languages));
+        }
+      }
+      return 0;
+    });
+  }
+
+  // Every language of `item`: each record of a resource file is an item of
+  // its own; an image's item holds its languages.
+  std::vector<TVariant> Languages(const TResourceItem& item) const {
+    std::vector<TVariant> found;
+    auto it = index_.find(Key{item.OrdinalId, item.Offset, item.Size});
+    if (it == index_.end()) {
+      found.push_back({item.Language, CopyItem(item, item.Offset, item.Size)});
+      return found;
+    }
+    for (const Data& d : it->second) found.push_back({d.Language, CopyItem(item, d.Offset, d.Size)});
+    return found;
+  }
+
+ private:
+  struct Data {
+    uint16_t Language;
+    uint32_t Offset, Size;
+  };
+  using Key = std::tuple<uint32_t, uint32_t, uint32_t>;  // name id, first offset, first size
+  std::map<Key, std::vector<Data>> index_;
+};
+
+int List(const TExeImage& image, bool json, bool languages) {
   const TResourceList& list = image.Resources();
+  std::optional<TLanguageIndex> index;
+  if (languages) index.emplace(image);
   TJsonLines lines(json);
   if (!json) std::printf("%s (%s)\n", image.FileName().c_str(), KindLabel(image).c_str());
   for (int t = 0; t < list.Count(); ++t) {
     std::string type = OutText(DisplayType(list, t));
     if (!json) std::printf("%s\n", type.c_str());
-    for (const TResourceItem* item : list.Items(t)) {
-      std::string name = OutText(item->Name);
-      if (!json) {
-        std::printf("    %-32s %.7X %.5X\n", name.c_str(), unsigned(item->Offset), unsigned(item->Size));
-        continue;
+    for (const TResourceItem* shown : list.Items(t)) {
+      std::string name = OutText(shown->Name);
+      std::vector<TVariant> variants;
+      if (index) variants = index->Languages(*shown);
+      size_t rows = languages ? variants.size() : 1;
+      for (size_t v = 0; v < rows; ++v) {
+        const TResourceItem* item = languages ? variants[v].Item.get() : shown;
+        if (!json) {
+          std::printf("    %-32s %.7X %.5X", name.c_str(), unsigned(item->Offset), unsigned(item->Size));
+          if (languages) std::printf(" %u", unsigned(variants[v].Language));
+          std::printf("\n");
+          continue;
+        }
+        TJsonObject o;
+        o.Str("type", type).Str("name", name);
+        if (IsNumber(item->Name)) o.Num("id", std::stol(item->Name));
+        o.Num("offset", item->Offset).Num("size", item->Size);
+        if (languages) o.Num("language", variants[v].Language);
+        lines.Add(o.Text());
       }
-      TJsonObject o;
-      o.Str("type", type).Str("name", name);
-      if (IsNumber(item->Name)) o.Num("id", std::stol(item->Name));
-      lines.Add(o.Num("offset", item->Offset).Num("size", item->Size).Text());
     }
   }
   lines.Close();
@@ -122,6 +218,20 @@ const TResourceItem& Find(const TExeImage& image, const std::string& type, const
   const TResourceItem* item = FindIn(image, TypeIndex(image, type), name);
   if (!item) throw Exception("no resource " + type + " " + name);
   return *item;
+}
+
+// The item's data in language `lang` (a decimal id).
+std::unique_ptr<TResourceItem> FindLanguage(const TExeImage& image, const std::string& type, const std::string& name,
+                                            const std::string& lang) {
+  int typeIndex = TypeIndex(image, type);
+  TLanguageIndex index(image);
+  if (typeIndex >= 0 && IsNumber(lang))
+    for (const TResourceItem* item : image.Resources().Items(typeIndex)) {
+      if (!SameName(item->Name, name)) continue;
+      for (TVariant& v : index.Languages(*item))
+        if (v.Language == std::stoul(lang)) return std::move(v.Item);
+    }
+  throw Exception("no resource " + type + " " + name + " in language " + lang);
 }
 
 // The data of a group icon or cursor with its images; the item's file form
@@ -188,7 +298,7 @@ int Text(const TExeImage& image, const std::string& type, const TResourceItem& i
 
 int RunRes(const std::vector<std::string>& args) {
   const Command& self = *FindCommand("res");
-  TArgs a = ParseArgs(args, {{"--json"}, {"--raw"}});
+  TArgs a = ParseArgs(args, {{"--json"}, {"--raw"}, {"--languages"}, {"--lang", true}});
   if (!a.error.empty()) return UsageError(self, a.error);
   if (a.pos.empty()) return UsageError(self, "expected list, save or text");
   const std::string& verb = a.pos[0];
@@ -198,8 +308,10 @@ int RunRes(const std::vector<std::string>& args) {
   const std::string& file = a.pos[1];
   try {
     TExeImage image(file);
-    if (verb == "list") return List(image, a.Has("--json"));
-    const TResourceItem& item = Find(image, a.pos[2], a.pos[3]);
+    if (verb == "list") return List(image, a.Has("--json"), a.Has("--languages"));
+    std::unique_ptr<TResourceItem> picked;
+    if (a.Has("--lang")) picked = FindLanguage(image, a.pos[2], a.pos[3], a.Opt("--lang"));
+    const TResourceItem& item = picked ? *picked : Find(image, a.pos[2], a.pos[3]);
     if (verb == "text") return Text(image, a.pos[2], item);
     std::string data = SaveForm(image, item, a.Has("--raw"));
     WriteOutput(a.pos[4], data);

@@ -106,10 +106,10 @@ std::string GroupFileFromResource(std::string_view group, bool cursor,
       // starts with the hot spot, which the file keeps in its directory.
       const TByteReader e(entry), hotSpot(data);
       unsigned width = e.U16At(0, "the width"), height = e.U16At(2, "the height") / 2;
-      unsigned bits = e.U16At(6, "the bit count");
+      unsigned colours = ReadIconImage(data.substr(std::min<size_t>(4, data.size()))).colours;
       out.push_back(char(width >= 256 ? 0 : width));
       out.push_back(char(height >= 256 ? 0 : height));
-      out.push_back(char(bits >= 1 && bits < 8 ? 1u << bits : 0));
+      out.push_back(char(colours >= 256 ? 0 : colours));
       out.push_back(0);
       AppendLE<uint16_t>(out, hotSpot.U16At(0, "the hot spot"));
       AppendLE<uint16_t>(out, hotSpot.U16At(2, "the hot spot"));

@@ -24,6 +24,7 @@ struct TExeImage::Record {
   uint32_t Position = 0;
   uint32_t Size = 0;
   std::string TypeName;
+  uint16_t Language = 0;
 };
 
 namespace {
@@ -278,7 +279,9 @@ void TExeImage::ReadRes32Records(TByteReader& r) {
       ReadRes32Ident(r, rec.Type, rec.TypeName, typeNamed);
       ReadRes32Ident(r, rec.Id, rec.Name, nameNamed);
       r.Align(4);
-      r.Skip(16, "a resource header");
+      r.Skip(6, "a resource header");  // data version, memory flags
+      rec.Language = r.U16("a language id");
+      r.Skip(8, "a resource header");  // version, characteristics
       uint64_t pos = r.Position();
       if (pos > UINT32_MAX) return;
       if (typeNamed) rec.Type = 0xFFFF;
@@ -308,6 +311,7 @@ void TExeImage::GroupRecords() {
       item->Id = r.Id;
       item->OrdinalId = r.Id;
       item->IsUnicode = !is16Bit_;
+      item->Language = r.Language;
       batch.emplace_back(r.Name, std::move(item));
     }
     AddSorted(typeName, batch);

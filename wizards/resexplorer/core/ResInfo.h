@@ -51,6 +51,8 @@ class TResourceItem {
   uint16_t Id = 0;
   uint32_t OrdinalId = 0;
   bool IsUnicode = false;
+  // The language of a 32-bit resource file's record; 0 in other formats.
+  uint16_t Language = 0;
   // The further items of the same type, in the order added.
   std::vector<std::unique_ptr<TResourceItem>> Children;
 

@@ -107,6 +107,27 @@ TEST(ResCommand, StringRowsStayOneLine) {
   EXPECT_EQ(r.out, "1,a\\nb\\tc\\\\d\n2,Gr\u00FC\u00DFe \u20AC \u0416\n");
 }
 
+TEST(ResCommand, Languages) {
+  REQUIRE_EXE_FIXTURES();
+  for (const char* file : {"app64.exe", "app.res"}) {
+    auto list = Vesper({"res", "list", ExeFixture(file), "--languages"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    std::string name = std::string(file) == "app.res" ? "0003" : "3";
+    for (const char* lang : {" 1031\n", " 1033\n"})
+      EXPECT_THAT(list.out, testing::ContainsRegex("\n    " + name + " +[0-9A-F]+ [0-9A-F]+" + lang)) << file;
+    auto german = Vesper({"res", "save", ExeFixture(file), "RCDATA", "3", "-", "--lang", "1031"});
+    EXPECT_EQ(german.out, "german") << file << german.err;
+    auto english = Vesper({"res", "save", ExeFixture(file), "RCDATA", "3", "-", "--lang", "1033"});
+    EXPECT_EQ(english.out, "english") << file << english.err;
+    auto none = Vesper({"res", "save", ExeFixture(file), "RCDATA", "3", "-", "--lang", "1036"});
+    EXPECT_EQ(none.exitCode, 2);
+    EXPECT_THAT(none.err, HasSubstr("no resource RCDATA 3 in language 1036"));
+  }
+  auto json = Vesper({"res", "list", ExeFixture("app64.exe"), "--languages", "--json"});
+  EXPECT_THAT(json.out, HasSubstr("\"name\":\"3\",\"id\":3,"));
+  EXPECT_THAT(json.out, HasSubstr("\"language\":1031}"));
+}
+
 TEST(ResCommand, Json) {
   REQUIRE_EXE_FIXTURES();
   auto r = Vesper({"res", "list", ExeFixture("app64.exe"), "--json"});
