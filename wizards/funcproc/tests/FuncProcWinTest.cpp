@@ -308,7 +308,7 @@ TEST_F(FuncProcWinTest, PrintToPdfAndPreview) {
   dialogs.Verify();
   test::RunResult text = test::Run({"/usr/bin/pdftotext", "-layout", pdf, "-"});
   ASSERT_EQ(text.exitCode, 0);
-  for (std::string expected : std::vector<std::string>{"File Name", Unit("testutils.pas"), "Dated", "Page #", "Line Num", "Text",
+  for (std::string expected : std::vector<std::string>{"File Name", "testutils.pas", "Dated", "Page #", "Line Num", "Text",
                                "function QueryInterface", "(TNoRefCountObject)", "procedure FreeObjects"})
     EXPECT_NE(text.out.find(expected), std::string::npos) << expected << "\n" << text.out;
   EXPECT_TRUE(std::regex_search(text.out, std::regex(R"(\b109 +procedure FreeObjects)"))) << text.out;
