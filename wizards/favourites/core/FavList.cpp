@@ -110,6 +110,21 @@ std::vector<size_t> AddMatchingFiles(TFavList& list, int32_t folderId, const TEn
   return InsertEntries(list, std::move(found));
 }
 
+std::vector<size_t> AddFiles(TFavList& list, int32_t folderId, const std::vector<std::string>& files) {
+  std::vector<TFileEntry> found;
+  for (const std::string& file : files) {
+    if (!FileExists(file)) continue;
+    std::string name = ExtractFileName(file);
+    TFileEntry e;
+    e.FolderId = folderId;
+    e.FileName = name;
+    e.PathIndex = AddPath(list, NormalizePath(ExtractFilePath(file)));
+    e.Method = AutoExecMethod(name);
+    found.push_back(std::move(e));
+  }
+  return InsertEntries(list, std::move(found));
+}
+
 std::vector<size_t> ApplyEdit(TFavList& list, const std::vector<size_t>& indexes, const TEntryFields& before,
                               const TEntryFields& after, bool autoPick) {
   std::vector<TFileEntry> edited;

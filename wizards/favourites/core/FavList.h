@@ -78,6 +78,10 @@ TEntryFields FieldsOf(const TFavList& list, const TFileEntry& entry);
 // (folders too) as an entry of `folderId`. With `autoPick` each gets the
 // automatic method and no program. Returns the new entries' indexes.
 std::vector<size_t> AddMatchingFiles(TFavList& list, int32_t folderId, const TEntryFields& fields, bool autoPick);
+// Adds each of `files` (full names; folders and missing files are skipped)
+// as an entry of `folderId` with the automatic method. Returns the new
+// entries' indexes.
+std::vector<size_t> AddFiles(TFavList& list, int32_t folderId, const std::vector<std::string>& files);
 // Applies an edit of the entries at `indexes`: every field that differs
 // between `before` (what the dialog started with) and `after` is given to
 // each entry; the file name only when one entry is edited. With `autoPick`

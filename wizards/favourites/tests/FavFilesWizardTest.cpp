@@ -1,0 +1,101 @@
+// The module as the host and `vesper run` use it: registered with
+// `vesper regsvr`, created through COM in this process.
+#include <QApplication>
+
+#include "FavTestSupport.h"
+#include "host/VesperComIntf.h"
+#include "ide/MemoryToolServices.h"
+#include "platform/Com.h"
+#include "ui/ScriptedDialogs.h"
+
+namespace vesper::favourites {
+namespace {
+
+const char* const kClsid = "{5E6F774E-C7D1-11D0-A95C-0060973CF3D5}";
+
+class FavFilesWizardTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    test::RunResult r = test::Run({test::BinPath("vesper"), "regsvr", VESPER_WIZARD_MODULE});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+  }
+  void SetUp() override {
+    EnsureApplication();
+    test::ResetFavOptions();
+  }
+  ComPtr<IVesperWizard> Create() {
+    ComPtr<IVesperWizard> object;
+    EXPECT_EQ(CoCreateInstance(StringToGUID(kClsid), object), S_OK);
+    return object;
+  }
+  static std::vector<TFavourites*> Windows() {
+    std::vector<TFavourites*> found;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* fav = dynamic_cast<TFavourites*>(w); fav && fav->isVisible()) found.push_back(fav);
+    return found;
+  }
+};
+
+TEST_F(FavFilesWizardTest, RegisteredWithItsIdentity) {
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKeyReadOnly("\\Software\\Vesper\\COMWizards"));
+  EXPECT_EQ(reg.ReadString(kClsid), ExpandFileName(VESPER_WIZARD_MODULE));
+  ComPtr<IVesperWizard> wizard = Create();
+  ASSERT_TRUE(wizard.Get());
+  unsigned char name[256], desc[256], author[256], parent[256], menu[256], shortcut[256];
+  TWizardType type = TWizardType(0);
+  wizard->GetWizardInfo(name, 255, desc, 255, author, 255, parent, 255, menu, 255, shortcut, 255, &type);
+  EXPECT_EQ(GetShortString(name), "Vesper.FavFiles");
+  EXPECT_EQ(GetShortString(desc), "Vesper Favourite Files Wizard");
+  EXPECT_EQ(GetShortString(parent), "Vesper Wizards");
+  EXPECT_EQ(GetShortString(menu), "Favourite Files");
+  EXPECT_EQ(GetShortString(shortcut), "Shift+Ctrl+F");
+}
+
+TEST_F(FavFilesWizardTest, ExecuteReusesOneWindowAndUnloadAsksForUnsavedChanges) {
+  ide::TMemoryToolServices services;
+  ComPtr<IVesperWizard> wizard = Create();
+  wizard->Initialize(TInitReason::irExecuting, &services, TIDEType::ideTestBed, 3, nullptr);
+  wizard->Execute();
+  wizard->Execute();
+  ASSERT_EQ(Windows().size(), 1u);
+  TFavourites* window = Windows()[0];
+  EXPECT_EQ(ExtractFileName(window->HelpFile()), "vesfavor.html");
+  EXPECT_TRUE(FileExists(window->HelpFile())) << window->HelpFile();
+  window->AddFolder(nullptr, "Unsaved", false);
+
+  TScriptedDialogs dialogs;
+  bool canUnload = true;
+  dialogs.ExpectMessage(mrCancel).Text("File Unnamed has been modified, save changes ?");
+  wizard->AboutToUnload(TUnloadingReason::urDeactivating, false, &canUnload);
+  EXPECT_FALSE(canUnload);
+  EXPECT_EQ(Windows().size(), 1u);
+  dialogs.ExpectMessage(mrYes).Text("File Unnamed has been modified, save changes ?");
+  dialogs.ExpectSave(std::nullopt);  // nothing saved: it stays
+  canUnload = true;
+  wizard->AboutToUnload(TUnloadingReason::urDeactivating, false, &canUnload);
+  EXPECT_FALSE(canUnload);
+  dialogs.ExpectMessage(mrNo);
+  canUnload = false;
+  wizard->AboutToUnload(TUnloadingReason::urDeactivating, true, &canUnload);
+  dialogs.Verify();
+  EXPECT_TRUE(canUnload);
+  ProcessMessages();
+  EXPECT_TRUE(Windows().empty());
+}
+
+TEST_F(FavFilesWizardTest, RunShowsAModalWindowWithoutTheIDE) {
+  ComPtr<IVesperWizard> wizard = Create();
+  TScriptedDialogs dialogs;
+  std::string title;
+  dialogs.ExpectModal([&](QWidget& window) {
+    title = window.windowTitle().toStdString();
+    return mrOk;
+  });
+  wizard->Run(0);
+  dialogs.Verify();
+  EXPECT_EQ(title, "Favourite Files - Unnamed");
+}
+
+}  // namespace
+}  // namespace vesper::favourites
