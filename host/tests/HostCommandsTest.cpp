@@ -57,6 +57,14 @@ TEST_F(HostCommands, RunPassesTheStringsOrRunsWithoutThem) {
   EXPECT_EQ(Vesper({"run", "Fixture.unknown"}).exitCode, 1);
 }
 
+TEST_F(HostCommands, RunFindsARegisteredWizardByNameBeforeTheHostListedIt) {
+  ASSERT_EQ(Vesper({"regsvr", Install("comstd", dir_)}).exitCode, 0);
+  ClearCalls();
+  test::RunResult r = Vesper({"run", "fixture.COMSTD", "a"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_THAT(Calls(), Contains("comstd RunStrings a 0"));
+}
+
 TEST_F(HostCommands, WizardsAddRemoveAndFolder) {
   std::string cls = Install("classwiz", dir_);
   Install("dllbasic");

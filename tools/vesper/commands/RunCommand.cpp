@@ -36,12 +36,49 @@ bool FindClassByName(const std::string& className, TGUID& clsid) {
   return false;
 }
 
+// The name a registered wizard class gives itself.
+std::string AskWizardName(const TGUID& clsid) {
+  void* obj = nullptr;
+  if (!Succeeded(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, CLSID_VesperWizard, &obj))) return {};
+  auto* wizard = static_cast<IVesperWizard*>(obj);
+  TShortString texts[6];
+  TWizardType type = TWizardType::wtStandard;
+  try {
+    wizard->GetWizardInfo(texts[0].Data, kShortStringMax, texts[1].Data, kShortStringMax, texts[2].Data,
+                          kShortStringMax, texts[3].Data, kShortStringMax, texts[4].Data, kShortStringMax,
+                          texts[5].Data, kShortStringMax, &type);
+  } catch (...) {
+    wizard->Release();
+    return {};
+  }
+  wizard->Release();
+  return texts[0].Str();
+}
+
+// A class registered (regsvr) but not yet taken into the host's list: asks
+// each announced or listed class for its name.
+bool FindRegisteredByName(const std::string& name, TGUID& clsid) {
+  for (const char* sub : {"\\Software\\Vesper\\COMWizards\\New", "\\Software\\Vesper\\COMWizards"}) {
+    TRegistry reg;
+    reg.SetRootKey(HKEY_CURRENT_USER);
+    if (!reg.OpenKeyReadOnly(sub)) continue;
+    for (const std::string& value : reg.GetValueNames()) {
+      TGUID id;
+      if (TryStringToGUID(value, id) && SameText(AskWizardName(id), name)) {
+        clsid = id;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 bool ResolveWizard(const std::string& text, TGUID& clsid) {
   if (!text.empty() && text[0] == '{') return TryStringToGUID(text, clsid);
   if (std::unique_ptr<TWizardManager> m = TWizardManager::LoadFromRegistry())
     if (TWizard* w = m->Wizards().FindByName(text))
       if (TryStringToGUID(w->ClassID, clsid)) return true;
-  return FindClassByName(text, clsid);
+  return FindClassByName(text, clsid) || FindRegisteredByName(text, clsid);
 }
 
 void RunClass(const TGUID& clsid, const std::vector<std::string>& strings) {
