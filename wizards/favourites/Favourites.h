@@ -137,7 +137,7 @@ class TFavourites : public QMainWindow {
   int32_t nextId_ = 1;
   bool modified_ = false;
   TFavOptions options_;
-  TEntryFields lastNew_;  // path and spec of the last New File(s)
+  TEntryFields lastNew_;  // path and file pattern of the last New File(s)
   int sortColumn_ = -1;
   Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 

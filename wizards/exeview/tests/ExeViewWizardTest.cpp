@@ -10,6 +10,7 @@
 #include "platform/StringList.h"
 #include "tests/support/TestSupport.h"
 #include "ui/ScriptedDialogs.h"
+#include "tests/support/WizardModule.h"
 
 namespace vesper::exeview {
 namespace {
@@ -19,36 +20,27 @@ const char* const kClsid = "{5E6F7746-C7D1-11D0-A95C-0060973CF3D5}";
 
 class ExeViewWizardTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    test::RunResult r = test::Run({test::BinPath("vesper"), "regsvr", VESPER_WIZARD_MODULE});
-    ASSERT_EQ(r.exitCode, 0) << r.out;
-  }
+  static void SetUpTestSuite() { test::RegisterWizardModule(VESPER_WIZARD_MODULE); }
   void SetUp() override {
     EnsureApplication();
     setenv("VESPER_SYSTEM_DIR", VESPER_EXE_FIXTURES, 1);
   }
   template <class T>
   ComPtr<T> Create() {
-    ComPtr<T> object;
-    EXPECT_EQ(CoCreateInstance(StringToGUID(kClsid), object), S_OK);
-    return object;
+    return test::CreateWizardObject<T>(kClsid);
   }
 };
 
 TEST_F(ExeViewWizardTest, RegisteredAndAnnounced) {
-  TRegistry reg;
-  ASSERT_TRUE(reg.OpenKeyReadOnly("\\Software\\Vesper\\COMWizards"));
-  EXPECT_EQ(reg.ReadString(kClsid), ExpandFileName(VESPER_WIZARD_MODULE));
+  EXPECT_EQ(test::AnnouncedModule(kClsid), ExpandFileName(VESPER_WIZARD_MODULE));
   ComPtr<IVesperWizard> wizard = Create<IVesperWizard>();
   ASSERT_TRUE(wizard.Get());
-  unsigned char name[256], desc[256], author[256], parent[256], menu[256], shortcut[256];
-  TWizardType type = TWizardType(0);
-  wizard->GetWizardInfo(name, 255, desc, 255, author, 255, parent, 255, menu, 255, shortcut, 255, &type);
-  EXPECT_EQ(GetShortString(name), "Vesper.ExeView");
-  EXPECT_EQ(GetShortString(desc), "Vesper Exe Viewer");
-  EXPECT_EQ(GetShortString(parent), "Vesper Wizards");
-  EXPECT_EQ(GetShortString(menu), "&Exe View");
-  EXPECT_EQ(GetShortString(shortcut), "Ctrl+Alt+E");
+  test::TWizardTexts texts = test::ReadWizardTexts(*wizard.Get());
+  EXPECT_EQ(texts.Name, "Vesper.ExeView");
+  EXPECT_EQ(texts.Description, "Vesper Exe Viewer");
+  EXPECT_EQ(texts.ParentMenuText, "Vesper Wizards");
+  EXPECT_EQ(texts.MenuText, "&Exe View");
+  EXPECT_EQ(texts.Shortcut, "Ctrl+Alt+E");
 }
 
 TEST_F(ExeViewWizardTest, RunStringsOpensTheFileInAModalWindow) {

@@ -10,6 +10,7 @@
 #include "ui/ScriptedDialogs.h"
 #include "wizards/experts/ExpertDialogs.h"
 #include "wizards/experts/ExpertMgrWin.h"
+#include "tests/support/WizardModule.h"
 
 namespace vesper::experts {
 namespace {
@@ -18,27 +19,20 @@ const char* const kClsid = "{5E6F7747-C7D1-11D0-A95C-0060973CF3D5}";
 
 class ExpertWizardTest : public test::ExpertTestBase {
  protected:
-  static void SetUpTestSuite() {
-    test::RunResult r = test::Run({test::BinPath("vesper"), "regsvr", VESPER_WIZARD_MODULE});
-    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
-  }
+  static void SetUpTestSuite() { test::RegisterWizardModule(VESPER_WIZARD_MODULE); }
   ComPtr<IVesperWizard> Create() {
-    ComPtr<IVesperWizard> object;
-    EXPECT_EQ(CoCreateInstance(StringToGUID(kClsid), object), S_OK);
-    return object;
+    return test::CreateWizardObject<IVesperWizard>(kClsid);
   }
 };
 
 TEST_F(ExpertWizardTest, RegisteredWithItsIdentity) {
   ComPtr<IVesperWizard> wizard = Create();
   ASSERT_TRUE(wizard.Get());
-  unsigned char name[256], desc[256], author[256], parent[256], menu[256], shortcut[256];
-  TWizardType type = TWizardType(0);
-  wizard->GetWizardInfo(name, 255, desc, 255, author, 255, parent, 255, menu, 255, shortcut, 255, &type);
-  EXPECT_EQ(ShortStringToStd(name), "Vesper.Experts");
-  EXPECT_EQ(ShortStringToStd(desc), "Vesper Expert Manager");
-  EXPECT_EQ(ShortStringToStd(menu), "&Expert Manager");
-  EXPECT_EQ(ShortStringToStd(shortcut), "Shift+Ctrl+X");
+  test::TWizardTexts texts = test::ReadWizardTexts(*wizard.Get());
+  EXPECT_EQ(texts.Name, "Vesper.Experts");
+  EXPECT_EQ(texts.Description, "Vesper Expert Manager");
+  EXPECT_EQ(texts.MenuText, "&Expert Manager");
+  EXPECT_EQ(texts.Shortcut, "Shift+Ctrl+X");
   bool canUnload = false;
   wizard->AboutToUnload(TUnloadingReason::urRemovingFromIDE, false, &canUnload);
   EXPECT_TRUE(canUnload);

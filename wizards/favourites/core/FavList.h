@@ -74,7 +74,7 @@ struct TEntryFields {
 };
 TEntryFields FieldsOf(const TFavList& list, const TFileEntry& entry);
 
-// Adds every name in `fields.Path` matching the spec `fields.FileName`
+// Adds every name in `fields.Path` matching the file pattern `fields.FileName`
 // (folders too) as an entry of `folderId`. With `autoPick` each gets the
 // automatic method and no program. Returns the new entries' indexes.
 std::vector<size_t> AddMatchingFiles(TFavList& list, int32_t folderId, const TEntryFields& fields, bool autoPick);

@@ -7,6 +7,7 @@
 #include "ide/MemoryToolServices.h"
 #include "platform/Com.h"
 #include "ui/ScriptedDialogs.h"
+#include "tests/support/WizardModule.h"
 
 namespace vesper::favourites {
 namespace {
@@ -15,41 +16,29 @@ const char* const kClsid = "{5E6F774E-C7D1-11D0-A95C-0060973CF3D5}";
 
 class FavFilesWizardTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    test::RunResult r = test::Run({test::BinPath("vesper"), "regsvr", VESPER_WIZARD_MODULE});
-    ASSERT_EQ(r.exitCode, 0) << r.out;
-  }
+  static void SetUpTestSuite() { test::RegisterWizardModule(VESPER_WIZARD_MODULE); }
   void SetUp() override {
     EnsureApplication();
     test::ResetFavOptions();
   }
   ComPtr<IVesperWizard> Create() {
-    ComPtr<IVesperWizard> object;
-    EXPECT_EQ(CoCreateInstance(StringToGUID(kClsid), object), S_OK);
-    return object;
+    return test::CreateWizardObject<IVesperWizard>(kClsid);
   }
   static std::vector<TFavourites*> Windows() {
-    std::vector<TFavourites*> found;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* fav = dynamic_cast<TFavourites*>(w); fav && fav->isVisible()) found.push_back(fav);
-    return found;
+    return test::VisibleWindows<TFavourites>();
   }
 };
 
 TEST_F(FavFilesWizardTest, RegisteredWithItsIdentity) {
-  TRegistry reg;
-  ASSERT_TRUE(reg.OpenKeyReadOnly("\\Software\\Vesper\\COMWizards"));
-  EXPECT_EQ(reg.ReadString(kClsid), ExpandFileName(VESPER_WIZARD_MODULE));
+  EXPECT_EQ(test::AnnouncedModule(kClsid), ExpandFileName(VESPER_WIZARD_MODULE));
   ComPtr<IVesperWizard> wizard = Create();
   ASSERT_TRUE(wizard.Get());
-  unsigned char name[256], desc[256], author[256], parent[256], menu[256], shortcut[256];
-  TWizardType type = TWizardType(0);
-  wizard->GetWizardInfo(name, 255, desc, 255, author, 255, parent, 255, menu, 255, shortcut, 255, &type);
-  EXPECT_EQ(GetShortString(name), "Vesper.FavFiles");
-  EXPECT_EQ(GetShortString(desc), "Vesper Favourite Files Wizard");
-  EXPECT_EQ(GetShortString(parent), "Vesper Wizards");
-  EXPECT_EQ(GetShortString(menu), "Favourite Files");
-  EXPECT_EQ(GetShortString(shortcut), "Shift+Ctrl+F");
+  test::TWizardTexts texts = test::ReadWizardTexts(*wizard.Get());
+  EXPECT_EQ(texts.Name, "Vesper.FavFiles");
+  EXPECT_EQ(texts.Description, "Vesper Favourite Files Wizard");
+  EXPECT_EQ(texts.ParentMenuText, "Vesper Wizards");
+  EXPECT_EQ(texts.MenuText, "Favourite Files");
+  EXPECT_EQ(texts.Shortcut, "Shift+Ctrl+F");
 }
 
 TEST_F(FavFilesWizardTest, ExecuteReusesOneWindowAndUnloadAsksForUnsavedChanges) {

@@ -13,6 +13,7 @@
 #include "ui/Application.h"
 #include "ui/ScriptedDialogs.h"
 #include "wizards/funcproc/FuncProcWin.h"
+#include "tests/support/WizardModule.h"
 
 namespace vesper::funcproc {
 namespace {
@@ -21,41 +22,29 @@ const char* const kClsid = "{5E6F7749-C7D1-11D0-A95C-0060973CF3D5}";
 
 class FuncProcWizardTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    test::RunResult r = test::Run({test::BinPath("vesper"), "regsvr", VESPER_WIZARD_MODULE});
-    ASSERT_EQ(r.exitCode, 0) << r.out;
-  }
+  static void SetUpTestSuite() { test::RegisterWizardModule(VESPER_WIZARD_MODULE); }
   void SetUp() override {
     EnsureApplication();
     TRegistry().DeleteKey("\\Software\\Vesper\\FuncProc");
   }
   template <class T>
   ComPtr<T> Create() {
-    ComPtr<T> object;
-    EXPECT_EQ(CoCreateInstance(StringToGUID(kClsid), object), S_OK);
-    return object;
+    return test::CreateWizardObject<T>(kClsid);
   }
   static std::vector<TFuncProc*> Windows() {
-    std::vector<TFuncProc*> found;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* win = dynamic_cast<TFuncProc*>(w); win && win->isVisible()) found.push_back(win);
-    return found;
+    return test::VisibleWindows<TFuncProc>();
   }
 };
 
 TEST_F(FuncProcWizardTest, RegisteredAndAnnounced) {
-  TRegistry reg;
-  ASSERT_TRUE(reg.OpenKeyReadOnly("\\Software\\Vesper\\COMWizards"));
-  EXPECT_EQ(reg.ReadString(kClsid), ExpandFileName(VESPER_WIZARD_MODULE));
+  EXPECT_EQ(test::AnnouncedModule(kClsid), ExpandFileName(VESPER_WIZARD_MODULE));
   ComPtr<IVesperWizard> wizard = Create<IVesperWizard>();
   ASSERT_TRUE(wizard.Get());
-  unsigned char name[256], desc[256], author[256], parent[256], menu[256], shortcut[256];
-  TWizardType type = TWizardType(0);
-  wizard->GetWizardInfo(name, 255, desc, 255, author, 255, parent, 255, menu, 255, shortcut, 255, &type);
-  EXPECT_EQ(GetShortString(name), "Vesper.FuncProc");
-  EXPECT_EQ(GetShortString(desc), "Vesper Functions/Procedures");
-  EXPECT_EQ(GetShortString(menu), "&Funcs/Procs");
-  EXPECT_EQ(GetShortString(shortcut), "Ctrl+Alt+F");
+  test::TWizardTexts texts = test::ReadWizardTexts(*wizard.Get());
+  EXPECT_EQ(texts.Name, "Vesper.FuncProc");
+  EXPECT_EQ(texts.Description, "Vesper Functions/Procedures");
+  EXPECT_EQ(texts.MenuText, "&Funcs/Procs");
+  EXPECT_EQ(texts.Shortcut, "Ctrl+Alt+F");
 }
 
 TEST_F(FuncProcWizardTest, RunStringsListsTheFileInAModalWindow) {

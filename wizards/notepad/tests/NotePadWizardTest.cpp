@@ -8,6 +8,7 @@
 #include "platform/Files.h"
 #include "platform/StringList.h"
 #include "ui/ScriptedDialogs.h"
+#include "tests/support/WizardModule.h"
 
 namespace vesper::notepad::test {
 namespace {
@@ -16,38 +17,26 @@ const char* const kClsid = "{5E6F774C-C7D1-11D0-A95C-0060973CF3D5}";
 
 class NotePadWizardTest : public NotePadTest {
  protected:
-  static void SetUpTestSuite() {
-    RunResult r = vesper::test::Run({BinPath("vesper"), "regsvr", VESPER_WIZARD_MODULE});
-    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
-  }
+  static void SetUpTestSuite() { test::RegisterWizardModule(VESPER_WIZARD_MODULE); }
   template <class T>
   ComPtr<T> Create() {
-    ComPtr<T> object;
-    EXPECT_EQ(CoCreateInstance(StringToGUID(kClsid), object), S_OK);
-    return object;
+    return test::CreateWizardObject<T>(kClsid);
   }
   static std::vector<TEditForm*> Windows() {
-    std::vector<TEditForm*> found;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* form = dynamic_cast<TEditForm*>(w); form && form->isVisible()) found.push_back(form);
-    return found;
+    return test::VisibleWindows<TEditForm>();
   }
 };
 
 TEST_F(NotePadWizardTest, RegisteredWithItsIdentity) {
-  TRegistry reg;
-  ASSERT_TRUE(reg.OpenKeyReadOnly("\\Software\\Vesper\\COMWizards"));
-  EXPECT_EQ(reg.ReadString(kClsid), ExpandFileName(VESPER_WIZARD_MODULE));
+  EXPECT_EQ(test::AnnouncedModule(kClsid), ExpandFileName(VESPER_WIZARD_MODULE));
   ComPtr<IVesperWizard> wizard = Create<IVesperWizard>();
   ASSERT_TRUE(wizard.Get());
-  unsigned char name[256], desc[256], author[256], parent[256], menu[256], shortcut[256];
-  TWizardType type = TWizardType(0);
-  wizard->GetWizardInfo(name, 255, desc, 255, author, 255, parent, 255, menu, 255, shortcut, 255, &type);
-  EXPECT_EQ(GetShortString(name), "Vesper.NotePad");
-  EXPECT_EQ(GetShortString(desc), "Vesper NotePad");
-  EXPECT_EQ(GetShortString(parent), "Vesper Wizards");
-  EXPECT_EQ(GetShortString(menu), "&NotePad");
-  EXPECT_EQ(GetShortString(shortcut), "Ctrl+Alt+N");
+  test::TWizardTexts texts = test::ReadWizardTexts(*wizard.Get());
+  EXPECT_EQ(texts.Name, "Vesper.NotePad");
+  EXPECT_EQ(texts.Description, "Vesper NotePad");
+  EXPECT_EQ(texts.ParentMenuText, "Vesper Wizards");
+  EXPECT_EQ(texts.MenuText, "&NotePad");
+  EXPECT_EQ(texts.Shortcut, "Ctrl+Alt+N");
 }
 
 TEST_F(NotePadWizardTest, RunStringsOpensTheFilesInAModalWindow) {

@@ -1,0 +1,59 @@
+// A built wizard module as the host and `vesper run` use it: registered with
+// `vesper regsvr`, its class created through COM in this process.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <string>
+#include <vector>
+
+#include "host/VesperComIntf.h"
+#include "platform/Com.h"
+#include "platform/Files.h"
+#include "platform/Registry.h"
+#include "tests/support/TestSupport.h"
+
+namespace vesper::test {
+
+inline void RegisterWizardModule(const char* module) {
+  RunResult r = Run({BinPath("vesper"), "regsvr", module});
+  ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+}
+
+// The module path under which `clsid` was announced to the host.
+inline std::string AnnouncedModule(const char* clsid) {
+  TRegistry reg;
+  if (!reg.OpenKeyReadOnly("\\Software\\Vesper\\COMWizards")) return {};
+  return reg.ReadString(clsid);
+}
+
+template <class T>
+ComPtr<T> CreateWizardObject(const char* clsid) {
+  ComPtr<T> object;
+  EXPECT_EQ(CoCreateInstance(StringToGUID(clsid), object), S_OK);
+  return object;
+}
+
+struct TWizardTexts {
+  std::string Name, Description, Author, ParentMenuText, MenuText, Shortcut;
+};
+
+inline TWizardTexts ReadWizardTexts(IVesperWizard& wizard) {
+  unsigned char t[6][256] = {};
+  TWizardType type = TWizardType(0);
+  wizard.GetWizardInfo(t[0], 255, t[1], 255, t[2], 255, t[3], 255, t[4], 255, t[5], 255, &type);
+  return {GetShortString(t[0]), GetShortString(t[1]), GetShortString(t[2]),
+          GetShortString(t[3]), GetShortString(t[4]), GetShortString(t[5])};
+}
+
+// The visible top-level windows of class W.
+template <class W>
+std::vector<W*> VisibleWindows() {
+  std::vector<W*> found;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* win = dynamic_cast<W*>(w); win && win->isVisible()) found.push_back(win);
+  return found;
+}
+
+}  // namespace vesper::test
