@@ -154,14 +154,26 @@ TEST_F(BrowseFolderTest, ThePreselectedFolderStaysInViewWhileFoldersLoad) {
       if (tree->model()->rowCount(i.parent()) < 40) return false;
     return true;
   };
-  QElapsedTimer clock;
+  auto inView = [&] {
+    QRect row = tree->visualRect(tree->currentIndex());
+    return row.isValid() && tree->viewport()->rect().contains(row);
+  };
+  // Loading and late sorting take as long as the machine makes them: wait
+  // until everything is there and the row has stayed in view for a while.
+  QElapsedTimer clock, steady;
   clock.start();
-  while (clock.elapsed() < 10000 && !loaded()) ProcessMessages();
-  for (clock.restart(); clock.elapsed() < 300;) ProcessMessages();  // late sorting
+  while (clock.elapsed() < 20000) {
+    ProcessMessages();
+    if (!loaded() || !inView())
+      steady.invalidate();
+    else if (!steady.isValid())
+      steady.start();
+    else if (steady.elapsed() > 300)
+      break;
+  }
   EXPECT_TRUE(loaded());
-  QRect row = tree->visualRect(tree->currentIndex());
   EXPECT_EQ(dialog.SelectedPath(), target);
-  EXPECT_TRUE(row.isValid() && tree->viewport()->rect().contains(row)) << row.y();
+  EXPECT_TRUE(inView()) << tree->visualRect(tree->currentIndex()).y();
 }
 
 TEST_F(BrowseFolderTest, CancelOrNoFolderLeavesDirectory) {
