@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Times `vesper grep` against GNU grep (LC_ALL=C, -En / -rnE) and ripgrep
-# (-j1) on one large source file and on a source tree, each tool writing
-# its output to a file, and prints the time ratios.
+# Times `vesper grep` (-j1 and -j JOBS) against GNU grep (LC_ALL=C, -En /
+# -rnE) and ripgrep (-j1 and threaded) on one large source file and on a
+# source tree, each tool writing its output to a file, and prints the time
+# ratios.
 #
 #   bench/grep/run.sh [--quick]
 #
 # Environment: VESPER (the vesper program, default build/bin/vesper),
 # DATA (data folder, default /tmp/vesper-grep-bench), RUNS (best of, 3),
-# SIZE_MB (size of the single file, 200).
+# SIZE_MB (size of the single file, 200), JOBS (workers of the parallel
+# runs, default the number of cores).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -16,6 +18,7 @@ VESPER=${VESPER:-$repo/build/bin/vesper}
 DATA=${DATA:-/tmp/vesper-grep-bench}
 RUNS=${RUNS:-3}
 SIZE_MB=${SIZE_MB:-200}
+JOBS=${JOBS:-$(nproc)}
 if [[ "${1:-}" == "--quick" ]]; then RUNS=1; SIZE_MB=50; fi
 
 [[ -x "$VESPER" ]] || { echo "build vesper first: $VESPER" >&2; exit 2; }
@@ -83,7 +86,8 @@ best() {  # best wall time of RUNS runs of "$@", in seconds
 run_set() {  # kind target
   local kind=$1 target=$2
   printf '\n%s\n' "$kind"
-  printf '%-26s %9s %9s %9s %11s %11s %8s\n' pattern vesper grep "rg -j1" vesper/grep vesper/rg lines
+  printf '%-26s %8s %8s %8s %8s %8s %9s %9s %9s %8s\n' pattern v-j1 "v-j$JOBS" grep rg-j1 rg \
+    v-j1/grep v-j1/rg1 "v-j$JOBS/rg" lines
   for ((k = 0; k < ${#names[@]}; k++)); do
     local name=${names[k]} flag=${flags[k]} pat=${pats[k]} rgpat=${rgpats[k]}
     local rgflags=()
@@ -92,15 +96,18 @@ run_set() {  # kind target
     local gflags=(-En) vflags=() rflags=(-j1 -n --no-heading -uu --no-config)
     if [[ "$kind" == tree* ]]; then gflags=(-rnE); vflags=(-r); fi
     [[ -n "$flag" ]] && { gflags+=("$flag"); vflags+=("$flag"); }
-    local tv tg tr
-    tv=$(best sh -c '"$0" grep "$@" > "'"$out"'/vesper.txt" 2>/dev/null' "$VESPER" "${vflags[@]}" -- "$pat" "$target")
+    local tv tvn tg tr trn
+    tv=$(best sh -c '"$0" grep "$@" > "'"$out"'/vesper.txt" 2>/dev/null' "$VESPER" -j1 "${vflags[@]}" -- "$pat" "$target")
+    tvn=$(best sh -c '"$0" grep "$@" > "'"$out"'/vesper-n.txt" 2>/dev/null' "$VESPER" -j"$JOBS" "${vflags[@]}" -- "$pat" "$target")
+    cmp -s "$out/vesper.txt" "$out/vesper-n.txt" || echo "  ($name: -j$JOBS output differs from -j1)" >&2
     tg=$(best sh -c 'LC_ALL=C grep "$@" > "'"$out"'/grep.txt" 2>/dev/null' grep "${gflags[@]}" -e "$pat" "$target")
     tr=$(best sh -c 'rg "$@" > "'"$out"'/rg.txt" 2>/dev/null' rg "${rflags[@]}" "${rgflags[@]}" -e "$rgpat" "$target")
+    trn=$(best sh -c 'rg "$@" > "'"$out"'/rg-n.txt" 2>/dev/null' rg "${rflags[@]:1}" "${rgflags[@]}" -e "$rgpat" "$target")
     local lv lg
     lv=$(wc -l < "$out/vesper.txt")
     lg=$(wc -l < "$out/grep.txt")
-    printf '%-26s %9s %9s %9s %11.2f %11.2f %8s\n' "$name" "$tv" "$tg" "$tr" \
-      "$(echo "$tv / $tg" | bc -l)" "$(echo "$tv / $tr" | bc -l)" "$lv/$lg"
+    printf '%-26s %8s %8s %8s %8s %8s %9.2f %9.2f %9.2f %8s\n' "$name" "$tv" "$tvn" "$tg" "$tr" "$trn" \
+      "$(echo "$tv / $tg" | bc -l)" "$(echo "$tv / $tr" | bc -l)" "$(echo "$tvn / $trn" | bc -l)" "$lv/$lg"
   done
 }
 
@@ -111,7 +118,8 @@ find "$tree" -type f -print0 | xargs -0 cat > /dev/null
 start=$(date +%s)
 big_mb=$(( $(stat -c %s "$big") / 1024 / 1024 ))
 t_wc=$(best sh -c 'wc -l "$0" > /dev/null' "$big")
-echo "single file: $big_mb MB; wc -l $t_wc s. tree: $tree_files files, $tree_mb MB. best of $RUNS."
+t_cat=$(best sh -c 'find "$0" -type f -print0 | xargs -0 cat > /dev/null' "$tree")
+echo "single file: $big_mb MB; wc -l $t_wc s. tree: $tree_files files, $tree_mb MB; cat of the tree $t_cat s (the floor). best of $RUNS."
 echo "times in seconds; ratios below 1 mean vesper grep is faster; lines: vesper/grep output lines"
 run_set "single file ($big_mb MB)" "$big"
 run_set "tree ($tree_files files)" "$tree"

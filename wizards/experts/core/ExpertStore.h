@@ -1,9 +1,9 @@
 // The expert lists of one IDE in the registry: the IDE's own list of active
 // experts ("<base key>\Experts", name = library path), the manager's list of
-// disabled experts and the comments of both ("\Software\Vesper\Experts\
-// <display name>\Disabled" and "...\Comments"). Names and values are read
-// as pairs, so a name may hold "="; names compare ignoring case, as the
-// registry's do.
+// disabled experts and the comments of both (the keys
+// "\Software\Vesper\Experts\<display name>\Disabled" and "...\Comments").
+// Names and values are read as pairs, so a name may hold "="; names compare
+// ignoring case, as the registry's do.
 #pragma once
 
 #include <cstdint>

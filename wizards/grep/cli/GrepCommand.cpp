@@ -1,8 +1,11 @@
 // vesper grep: searches files with the grep engine through the search driver.
 #include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <string_view>
 #include <vector>
 
@@ -14,8 +17,8 @@ namespace vesper::cli {
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: vesper grep [-i] [-r] [--binary] [--files MASKS] [--quiet] [--json]\n"
-    "                   [--] PATTERN PATH...\n"
+    "Usage: vesper grep [-i] [-r] [-j N] [--binary] [--files MASKS] [--quiet]\n"
+    "                   [--json] [--] PATTERN PATH...\n"
     "\n"
     "Searches the files named, or the files of the folders named (with -r also\n"
     "their sub-folders), for the regular expression PATTERN. A PATH \"-\" is\n"
@@ -26,6 +29,8 @@ constexpr char kUsage[] =
     "\n"
     "  -i             ignore the case of ASCII letters\n"
     "  -r             search sub-folders too\n"
+    "  -j N           search N files at once (default: the number of cores);\n"
+    "                 each file's lines still come together, files in order\n"
     "  --binary       search for the bytes of PATTERN (no expression); offsets\n"
     "                 count from 1\n"
     "  --files MASKS  file masks separated by ';' (default *.*)\n"
@@ -49,6 +54,19 @@ constexpr char kUsage[] =
     "when any file could not be read.\n";
 
 const char kStdinName[] = "(standard input)";
+
+int DefaultJobs() {
+  unsigned cores = std::thread::hardware_concurrency();
+  return cores == 0 ? 1 : static_cast<int>(std::min(cores, 256u));
+}
+
+bool ParseJobs(const std::string& text, int& jobs) {
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > 256) return false;
+  jobs = value;
+  return true;
+}
 
 // Prints the hits as they come, as text lines or JSON objects.
 class Printer final : public grep::TGrepSink {
@@ -121,8 +139,10 @@ class TStdinCopy {
 
 int RunGrep(const std::vector<std::string>& args) {
   const Command& self = *FindCommand("grep");
-  TArgs a = ParseArgs(args, {{"-i"}, {"-r"}, {"--binary"}, {"--files", true}, {"--quiet"}, {"--json"}});
+  TArgs a = ParseArgs(args, {{"-i"}, {"-r"}, {"-j", true}, {"--binary"}, {"--files", true}, {"--quiet"}, {"--json"}});
   if (!a.error.empty()) return UsageError(self, a.error);
+  int jobs = DefaultJobs();
+  if (a.Has("-j") && !ParseJobs(a.Opt("-j"), jobs)) return UsageError(self, "-j needs a number from 1 to 256");
   if (a.pos.size() < 2) return UsageError(self, "a pattern and at least one path are needed");
   grep::TGrepCriteria criteria;
   criteria.fileSpec = a.Opt("--files", "*.*");
@@ -130,6 +150,7 @@ int RunGrep(const std::vector<std::string>& args) {
   criteria.subFolders = a.Has("-r");
   criteria.binary = a.Has("--binary");
   criteria.expression = a.pos[0];
+  criteria.jobs = jobs;
 
   bool readsStdin = false;
   for (size_t i = 1; i < a.pos.size(); ++i) readsStdin = readsStdin || a.pos[i] == "-";

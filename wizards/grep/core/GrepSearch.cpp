@@ -2,8 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "grep-engine/rxscan32.h"
 #include "platform/Exception.h"
@@ -62,18 +67,22 @@ std::string THitList::Text(size_t i) const {
   return h.line ? "Line " + std::to_string(h.line) : "Offset " + std::to_string(h.offset);
 }
 
-// Passes the engine's matching lines of one file to the search's sink.
+// Passes the engine's matching lines of one file on.
 class TGrepSearch::EngineSink final : public rx::LineSink {
  public:
-  EngineSink(TGrepSearch& search, const std::string& fileName) : search_(search), fileName_(fileName) {}
-  void Matched(const rx::LineMatch& line) override {
-    search_.sink_->Hit(fileName_, TGrepHit{line.number, line.fileOffset}, line.text);
-    search_.Pump();
-  }
+  explicit EngineSink(const HitReceiver& receive) : receive_(receive) {}
+  void Matched(const rx::LineMatch& line) override { receive_(TGrepHit{line.number, line.fileOffset}, line.text); }
 
  private:
-  TGrepSearch& search_;
-  const std::string& fileName_;
+  const HitReceiver& receive_;
+};
+
+// What searching one file gave.
+struct TGrepSearch::FileOutcome {
+  int64_t hits = 0;
+  int64_t lines = 0;  // text mode
+  bool failed = false;
+  std::string message;
 };
 
 TGrepSearch::TGrepSearch() = default;
@@ -98,8 +107,8 @@ TGrepSearch::TOutcome TGrepSearch::Run(const TGrepCriteria& criteria, TGrepSink&
     return TOutcome::EmptyCriteria;
   }
   const bool ignoreCase = !criteria.caseSensitive;
+  if (!engine_) engine_ = std::make_unique<rx::FileSearch>();
   if (!criteria.binary) {
-    if (!engine_) engine_ = std::make_unique<rx::FileSearch>();
     std::string error;
     try {
       error = engine_->Compile(criteria.expression, ignoreCase);
@@ -144,16 +153,7 @@ TGrepSearch::TOutcome TGrepSearch::Run(const TGrepCriteria& criteria, TGrepSink&
       if (stop_) break;
     }
   }
-  if (!criteria.immediate || criteria.usePreloaded) {
-    remaining_ = static_cast<int>(searchFiles_.size());
-    if (OnFilesListed) OnFilesListed(remaining_);
-    for (const std::string& file : searchFiles_) {
-      if (stop_) break;
-      SearchFile(file);
-      --remaining_;
-      if (OnProgress) OnProgress(remaining_);
-    }
-  }
+  if (!criteria.immediate || criteria.usePreloaded) SearchListed();
   elapsedMs_ = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
   return TOutcome::Searched;
 }
@@ -207,58 +207,176 @@ bool TGrepSearch::FoundFile(const std::string& fileName) {
   return true;
 }
 
-// Searches one file as text, a form file in its text form.
-rx::SearchResult TGrepSearch::SearchText(const std::string& fileName) {
-  std::string searched = IsFormFile(fileName) ? FormToTextTempFile(fileName) : std::string();
-  struct Remove {
-    const std::string& name;
-    ~Remove() {
-      if (!name.empty()) DeleteFile(name);
+void TGrepSearch::SearchListed() {
+  remaining_ = static_cast<int>(searchFiles_.size());
+  if (OnFilesListed) OnFilesListed(remaining_);
+  if (criteria_.jobs > 1 && searchFiles_.size() > 1) return SearchInParallel();
+  SearchInOrder();
+}
+
+void TGrepSearch::SearchInOrder() {
+  for (const std::string& file : searchFiles_) {
+    if (stop_) break;
+    SearchFile(file);
+    --remaining_;
+    if (OnProgress) OnProgress(remaining_);
+  }
+}
+
+// Workers take the files in order, each with its own engine, and record
+// what they find; this thread hands each file's record to the sink in
+// order. Workers stay at most a few files ahead of the sink, and records
+// wait in a ring of that many slots, so memory is bounded by the files in
+// flight.
+void TGrepSearch::SearchInParallel() {
+  struct Record {
+    std::vector<TGrepHit> hits;
+    std::string texts;
+    std::vector<size_t> ends;
+    FileOutcome outcome;
+    bool ready = false;
+  };
+  const size_t count = searchFiles_.size();
+  const size_t jobs = std::min(static_cast<size_t>(criteria_.jobs), count);
+  const size_t ahead = 4 * jobs;
+  std::vector<Record> ring(ahead);
+  auto slot = [&](size_t i) -> Record& { return ring[i % ahead]; };
+  std::mutex mutex;
+  std::condition_variable changed;
+  size_t next = 0, delivered = 0;
+  bool quit = false;
+  auto work = [&] {
+    rx::FileSearch engine;
+    std::string compileError;
+    try {
+      if (!criteria_.binary) engine.Compile(criteria_.expression, !criteria_.caseSensitive);
+    } catch (const std::exception& e) {
+      compileError = e.what();
     }
-  } remove{searched};
-  EngineSink sink(*this, fileName);
-  return engine_->Search(searched.empty() ? fileName.c_str() : searched.c_str(), sink);
+    for (;;) {
+      std::unique_lock lock(mutex);
+      changed.wait(lock, [&] { return quit || next >= count || next < delivered + ahead; });
+      if (quit || next >= count) return;
+      size_t i = next++;
+      lock.unlock();
+      Record record;
+      if (!compileError.empty()) {
+        record.outcome.failed = true;
+        record.outcome.message = compileError;
+      } else {
+        record.outcome = SearchOne(engine, searchFiles_[i], [&](const TGrepHit& hit, std::string_view text) {
+          record.hits.push_back(hit);
+          record.texts.append(text);
+          record.ends.push_back(record.texts.size());
+        });
+      }
+      lock.lock();
+      slot(i) = std::move(record);
+      slot(i).ready = true;
+      changed.notify_all();
+    }
+  };
+  std::vector<std::thread> workers;
+  try {
+    for (size_t w = 0; w < jobs; ++w) workers.emplace_back(work);
+  } catch (const std::system_error&) {
+    if (workers.empty()) return SearchInOrder();  // no thread to be had
+  }
+  for (size_t i = 0; i < count && !stop_; ++i) {
+    std::unique_lock lock(mutex);
+    while (!slot(i).ready && !stop_) {
+      if (changed.wait_for(lock, std::chrono::milliseconds(20)) == std::cv_status::timeout) {
+        lock.unlock();
+        Pump();
+        lock.lock();
+      }
+    }
+    if (!slot(i).ready) break;
+    Record record = std::move(slot(i));
+    slot(i) = Record();
+    lock.unlock();
+    const std::string& file = searchFiles_[i];
+    if (OnScanning) OnScanning(file);
+    for (size_t h = 0, from = 0; h < record.hits.size(); from = record.ends[h++]) {
+      sink_->Hit(file, record.hits[h], std::string_view(record.texts).substr(from, record.ends[h] - from));
+      Pump();
+    }
+    FileFinished(file, record.outcome);
+    lock.lock();
+    delivered = i + 1;
+    changed.notify_all();
+    lock.unlock();
+    --remaining_;
+    if (OnProgress) OnProgress(remaining_);
+  }
+  {
+    std::lock_guard lock(mutex);
+    quit = true;
+  }
+  changed.notify_all();
+  for (std::thread& worker : workers) worker.join();
 }
 
 void TGrepSearch::SearchFile(const std::string& fileName) {
   if (OnScanning) OnScanning(fileName);
-  int64_t hits = 0;
-  int64_t lines = 0;
-  if (criteria_.usePreloaded && !IsRegularFile(fileName)) {
+  FileOutcome outcome = SearchOne(*engine_, fileName, [&](const TGrepHit& hit, std::string_view text) {
+    sink_->Hit(fileName, hit, text);
     Pump();
-    sink_->FileError(fileName, "Cannot open file " + fileName);
-    return;
-  }
+  });
+  FileFinished(fileName, outcome);
+}
+
+// Searches one file, as bytes or as text (a form file in its text form),
+// handing its hits to `receive`. Touches nothing but its arguments, so
+// workers may run it at once with engines of their own.
+TGrepSearch::FileOutcome TGrepSearch::SearchOne(rx::FileSearch& engine, const std::string& fileName,
+                                                const HitReceiver& receive) const {
+  FileOutcome outcome;
+  auto fail = [&](std::string message) {
+    outcome.failed = true;
+    outcome.message = std::move(message);
+    return outcome;
+  };
+  if (criteria_.usePreloaded && !IsRegularFile(fileName)) return fail("Cannot open file " + fileName);
   try {
     if (criteria_.binary) {
       TVesBinScan scan(fileName);
-      scan.OnHit = [&](int64_t offset) {
-        sink_->Hit(fileName, TGrepHit{0, offset}, {});
-        Pump();
-      };
+      scan.OnHit = [&](int64_t offset) { receive(TGrepHit{0, offset}, {}); };
       bool ignoreCase = !criteria_.caseSensitive;
       scan.SetPattern(ignoreCase ? UpperCase(criteria_.expression) : criteria_.expression, ignoreCase);
-      hits = scan.Scan();
-    } else {
-      rx::SearchResult r = SearchText(fileName);
-      if (r.openError) {
-        Pump();
-        sink_->FileError(fileName, "Cannot open file " + fileName);
-        return;
-      }
-      hits = r.matches;
-      lines = r.linesRead;
-      totalLines_ += lines;
+      outcome.hits = scan.Scan();
+      return outcome;
     }
+    std::string searched = IsFormFile(fileName) ? FormToTextTempFile(fileName) : std::string();
+    struct Remove {
+      const std::string& name;
+      ~Remove() {
+        if (!name.empty()) DeleteFile(name);
+      }
+    } remove{searched};
+    EngineSink sink(receive);
+    rx::SearchResult r = engine.Search(searched.empty() ? fileName.c_str() : searched.c_str(), sink);
+    if (r.openError) return fail("Cannot open file " + fileName);
+    outcome.hits = r.matches;
+    outcome.lines = r.linesRead;
   } catch (const std::exception& e) {
-    Pump();
-    sink_->FileError(fileName, e.what());
+    return fail(e.what());
+  }
+  return outcome;
+}
+
+// Reports a searched file and counts it: its result when it had hits, its
+// error when it failed (the hits it gave are void then).
+void TGrepSearch::FileFinished(const std::string& fileName, const FileOutcome& outcome) {
+  Pump();
+  if (outcome.failed) {
+    sink_->FileError(fileName, outcome.message);
     return;
   }
-  Pump();
-  if (hits > 0) {
-    files_.push_back(TFileResult{fileName, hits, lines, totalHits_});
-    totalHits_ += hits;
+  totalLines_ += outcome.lines;
+  if (outcome.hits > 0) {
+    files_.push_back(TFileResult{fileName, outcome.hits, outcome.lines, totalHits_});
+    totalHits_ += outcome.hits;
     sink_->FileDone(files_.back());
   }
 }

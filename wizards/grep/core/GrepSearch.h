@@ -3,9 +3,12 @@
 // ';', optionally sub-folders depth-first, or a pre-loaded list), searches
 // each as text through the grep engine or as bytes through TVesBinScan,
 // hands the hits to a sink and keeps the per-file results and the totals.
-// A stop request takes effect between files.
+// A stop request takes effect between files. With more than one job the
+// collected files are searched by that many workers at once, and each
+// file's results still reach the sink whole and in search order.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -78,6 +81,7 @@ struct TGrepCriteria {
   bool immediate = false;  // search each file as soon as it is found
   bool usePreloaded = false;
   std::vector<std::string> preloaded;  // files to search instead of scanning
+  int jobs = 1;  // workers searching collected files at once
 };
 
 class TGrepSearch {
@@ -121,17 +125,23 @@ class TGrepSearch {
 
  private:
   class EngineSink;
+  struct FileOutcome;
+  using HitReceiver = std::function<void(const TGrepHit&, std::string_view)>;
   void Pump();
   int ScanTree(const std::string& folder, bool subFolders);
   int ScanFolder(const std::string& folder, const std::vector<TSearchRec>& entries);
   int ScanSubFolders(const std::string& folder, const std::vector<TSearchRec>& entries);
   bool FoundFile(const std::string& fileName);
+  void SearchListed();
+  void SearchInOrder();
+  void SearchInParallel();
   void SearchFile(const std::string& fileName);
-  rx::SearchResult SearchText(const std::string& fileName);
+  FileOutcome SearchOne(rx::FileSearch& engine, const std::string& fileName, const HitReceiver& receive) const;
+  void FileFinished(const std::string& fileName, const FileOutcome& outcome);
 
   TGrepCriteria criteria_;
   bool searching_ = false;
-  bool stop_ = false;
+  std::atomic<bool> stop_ = false;
   bool highlightReady_ = false;
   std::string message_;
   TGrepSink* sink_ = nullptr;

@@ -37,7 +37,15 @@ TEST(GrepCommand, TreeSearchMatchesGnuGrep) {
     auto theirs = vt::Run({"/usr/bin/env", "LC_ALL=C", "grep", "-rnE", pattern, root});
     EXPECT_EQ(ours.exitCode, theirs.exitCode) << pattern;
     EXPECT_EQ(SortedLines(ours.out), SortedLines(theirs.out)) << pattern;
+    // Workers change nothing, not even the order.
+    for (const char* jobs : {"1", "3"}) {
+      auto parallel = vt::Run({BinPath("vesper"), "grep", "-j", jobs, "-r", pattern, root});
+      EXPECT_EQ(parallel.out, ours.out) << pattern << " -j " << jobs;
+      EXPECT_EQ(parallel.exitCode, ours.exitCode);
+    }
   }
+  for (const char* bad : {"0", "x", "2x", "257"})
+    EXPECT_EQ(vt::Run({BinPath("vesper"), "grep", "-j", bad, "key", root}).exitCode, 2) << bad;
 }
 
 TEST(GrepCommand, LongLinesArePrintedWhole) {

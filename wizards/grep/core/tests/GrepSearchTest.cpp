@@ -177,6 +177,83 @@ TEST(GrepSearch, StopEndsAfterTheCurrentFile) {
   EXPECT_FALSE(s.Searching());
 }
 
+// Several workers give the sink exactly what one gives, in the same order:
+// hits with their texts, results with their running totals, and errors.
+TEST(GrepSearch, WorkersReportEveryFileWholeAndInOrder) {
+  std::string root = MakeTempSubdir("jobs");
+  mkdir((root + "/sub").c_str(), 0755);
+  std::vector<std::string> named;
+  for (int i = 0; i < 40; ++i) {
+    std::string body;
+    for (int line = 0; line < (i * 7) % 23; ++line) body += (line % 3 == 0 ? "key " : "no ") + std::to_string(i) + "\n";
+    std::string file = root + (i % 2 ? "/sub/f" : "/f") + std::to_string(i) + ".txt";
+    WriteFile(file, body);
+    named.push_back(file);
+  }
+  WriteFile(root + "/Form.dfm", ObjectTextToBinary("object F: TF\r\n  Caption = 'key'\r\nend\r\n"));
+  WriteFile(root + "/Bad.dfm", "TPF0\x01");
+  named.insert(named.begin() + 5, root + "/missing.txt");
+  struct Run {
+    std::vector<std::string> events;
+    int64_t hits, lines;
+  };
+  auto run = [&](TGrepCriteria c, int jobs) {
+    c.jobs = jobs;
+    struct Log final : TGrepSink {
+      std::vector<std::string>& out;
+      explicit Log(std::vector<std::string>& o) : out(o) {}
+      void Hit(const std::string& f, const TGrepHit& h, std::string_view text) override {
+        out.push_back(f + ":" + std::to_string(h.line) + ":" + std::to_string(h.offset) + ":" + std::string(text));
+      }
+      void FileDone(const TFileResult& r) override {
+        out.push_back("done " + r.fileName + " " + std::to_string(r.hits) + " " + std::to_string(r.firstHit));
+      }
+      void FileError(const std::string& f, const std::string& m) override { out.push_back("error " + f + " " + m); }
+    };
+    Run result;
+    Log log(result.events);
+    TGrepSearch s;
+    EXPECT_EQ(s.Run(c, log), TGrepSearch::TOutcome::Searched);
+    result.hits = s.TotalHits();
+    result.lines = s.TotalLines();
+    return result;
+  };
+  TGrepCriteria tree = Criteria(root, "*.txt;*.dfm", "key");
+  tree.subFolders = true;
+  TGrepCriteria list;
+  list.expression = "key";
+  list.usePreloaded = true;
+  list.preloaded = named;
+  TGrepCriteria bytes = tree;
+  bytes.binary = true;
+  for (const TGrepCriteria& c : {tree, list, bytes}) {
+    Run one = run(c, 1);
+    ASSERT_GT(one.hits, 20);
+    for (int jobs : {2, 3, 8}) {
+      Run many = run(c, jobs);
+      EXPECT_EQ(many.events, one.events) << jobs;
+      EXPECT_EQ(many.hits, one.hits);
+      EXPECT_EQ(many.lines, one.lines);
+    }
+  }
+}
+
+TEST(GrepSearch, StopWithWorkersEndsBetweenFiles) {
+  std::string root = MakeTempSubdir("jobstop");
+  for (int i = 0; i < 30; ++i) WriteFile(root + "/f" + std::to_string(100 + i) + ".txt", "hit\nhit\n");
+  TGrepSearch s;
+  Recorder r;
+  r.onFileDone = [&] {
+    if (r.done.size() == 3) s.Stop();
+  };
+  TGrepCriteria c = Criteria(root, "*.txt", "hit");
+  c.jobs = 4;
+  ASSERT_EQ(s.Run(c, r), TGrepSearch::TOutcome::Searched);
+  EXPECT_EQ(s.Files().size(), 3u);
+  EXPECT_EQ(r.list.Count(), 6u);
+  EXPECT_FALSE(s.Searching());
+}
+
 TEST(GrepSearch, NoResultTexts) {
   std::string root = MakeTempSubdir("none");
   WriteFile(root + "/a.txt", "abc\n");
