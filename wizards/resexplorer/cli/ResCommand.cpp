@@ -11,6 +11,7 @@
 #include "platform/StrUtils.h"
 #include "platform/Streams.h"
 #include "tools/vesper/Command.h"
+#include "wizards/resexplorer/core/BinaryView.h"
 #include "wizards/resexplorer/core/Exe32img.h"
 #include "wizards/resexplorer/core/ResFileForms.h"
 #include "wizards/resexplorer/core/ResInfo.h"
@@ -25,6 +26,7 @@ const char kUsage[] =
     "Usage: vesper res list FILE [--languages] [--json]\n"
     "       vesper res save FILE TYPE ITEM OUT [--raw] [--lang ID]\n"
     "       vesper res text FILE TYPE ITEM [--lang ID]\n"
+    "       vesper res view FILE TYPE ITEM [--hex|--lines|--text] [--lang ID]\n"
     "\n"
     "Reads 16-, 32- and 64-bit executables and resource files (.RES .R32 .R16\n"
     ".DRS .DCR).\n"
@@ -37,6 +39,10 @@ const char kUsage[] =
     "  text  string tables (one ID,TEXT row per string; \\n \\r \\t \\\\ and \\ddd\n"
     "        stand for control characters and backslashes), forms as text,\n"
     "        version information rows\n"
+    "  view  the item's data as the explorer's binary view shows them: --hex\n"
+    "        (default) 16 bytes a line, offset, hex and characters, 75 columns;\n"
+    "        --lines 64 characters a line; --text the data's own text lines.\n"
+    "        Bytes below 0x20 and above 0x7F show as \".\" in --hex and --lines\n"
     "  --languages  list every language of each item: one row per language,\n"
     "               its id last (32-bit images and resource files)\n"
     "  --lang ID    save or show the item's data of language ID (default: the\n"
@@ -296,16 +302,36 @@ int Text(const TExeImage& image, const std::string& type, const TResourceItem& i
   return kExitOk;
 }
 
+// The binary view's lines of the item, one per output line.
+int View(const TResourceItem& item, TBinaryMode mode) {
+  std::string data = item.Data();
+  std::string out;
+  BuildBinaryLines(data, mode, [&](std::string_view line) {
+    out.append(line);
+    out.push_back('\n');
+    if (out.size() >= (1u << 20)) {
+      WriteStdout(out);
+      out.clear();
+    }
+  });
+  WriteStdout(out);
+  return kExitOk;
+}
+
 int RunRes(const std::vector<std::string>& args) {
   const Command& self = *FindCommand("res");
-  TArgs a = ParseArgs(args, {{"--json"}, {"--raw"}, {"--languages"}, {"--lang", true}});
+  TArgs a = ParseArgs(args, {{"--json"}, {"--raw"}, {"--languages"}, {"--lang", true}, {"--hex"}, {"--lines"}, {"--text"}});
   if (!a.error.empty()) return UsageError(self, a.error);
-  if (a.pos.empty()) return UsageError(self, "expected list, save or text");
+  if (a.pos.empty()) return UsageError(self, "expected list, save, text or view");
   const std::string& verb = a.pos[0];
-  size_t want = verb == "list" ? 2 : verb == "save" ? 5 : verb == "text" ? 4 : 0;
+  size_t want = verb == "list" ? 2 : verb == "save" ? 5 : verb == "text" || verb == "view" ? 4 : 0;
   if (want == 0) return UsageError(self, "unknown action '" + verb + "'");
   if (a.pos.size() != want) return UsageError(self, verb + " takes " + std::to_string(want - 1) + " arguments");
   const std::string& file = a.pos[1];
+  int modes = a.Has("--hex") + a.Has("--lines") + a.Has("--text");
+  if (modes > 1) return UsageError(self, "choose one of --hex, --lines and --text");
+  if (modes && verb != "view") return UsageError(self, "--hex, --lines and --text are options of view");
+  TBinaryMode mode = a.Has("--lines") ? TBinaryMode::Chars : a.Has("--text") ? TBinaryMode::Text : TBinaryMode::Hex;
   try {
     TExeImage image(file);
     if (verb == "list") return List(image, a.Has("--json"), a.Has("--languages"));
@@ -313,6 +339,7 @@ int RunRes(const std::vector<std::string>& args) {
     if (a.Has("--lang")) picked = FindLanguage(image, a.pos[2], a.pos[3], a.Opt("--lang"));
     const TResourceItem& item = picked ? *picked : Find(image, a.pos[2], a.pos[3]);
     if (verb == "text") return Text(image, a.pos[2], item);
+    if (verb == "view") return View(item, mode);
     std::string data = SaveForm(image, item, a.Has("--raw"));
     WriteOutput(a.pos[4], data);
     return kExitOk;

@@ -159,5 +159,23 @@ TEST(ResCommand, Errors) {
   }
 }
 
+TEST(ResCommand, ViewPrintsTheBinaryViewLines) {
+  REQUIRE_EXE_FIXTURES();
+  std::string file = ExeFixture("app.res");
+  // "raw data" and a zero byte.
+  auto hex = Vesper({"res", "view", file, "RCDATA", "10"});
+  ASSERT_EQ(hex.exitCode, 0) << hex.err;
+  EXPECT_EQ(hex.out, "00000000  72 61 77 20 64 61 74 61 00" + std::string(23, ' ') + "raw data." + std::string(7, ' ') + "\n");
+  auto lines = Vesper({"res", "view", file, "rcdata", "10", "--lines"});
+  EXPECT_EQ(lines.out, "raw data." + std::string(55, ' ') + "\n");
+  auto text = Vesper({"res", "view", ExeFixture("app64.exe"), "WAVE", "CHIME", "--text"});
+  EXPECT_EQ(text.out, "RIFFdata\n");
+  auto both = Vesper({"res", "view", file, "RCDATA", "10", "--hex", "--text"});
+  EXPECT_EQ(both.exitCode, 2);
+  EXPECT_THAT(both.err, HasSubstr("choose one of"));
+  auto missing = Vesper({"res", "view", file, "RCDATA", "99"});
+  EXPECT_EQ(missing.exitCode, 2);
+}
+
 }  // namespace
 }  // namespace vesper
