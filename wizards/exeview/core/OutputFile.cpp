@@ -30,6 +30,16 @@ std::string ProjectOutputDir(const std::string& projectName) {
   return IncludeTrailingPathDelimiter(dir);
 }
 
+std::optional<std::string> ParseExtensionDirective(std::string_view line) {
+  std::string text = Trim(line);
+  // "{$E " only: "{$ELSE}" and "{$ENDIF}" are other directives.
+  if (text.size() < 4 || UpperCase(text.substr(0, 3)) != "{$E" || (text[3] != ' ' && text[3] != '\t'))
+    return std::nullopt;
+  std::string ext = Trim(text.substr(4, text.find('}') - 4));
+  // An extension never names another folder.
+  return ext.find_first_of("/\\") == std::string::npos ? ext : "";
+}
+
 std::string ExtensionDirective(const std::string& projectName) {
   TStringList source;
   try {
@@ -37,16 +47,8 @@ std::string ExtensionDirective(const std::string& projectName) {
   } catch (const std::exception&) {
     return "";
   }
-  for (int i = 0; i < source.Count(); ++i) {
-    std::string line = UpperCase(Trim(source.Strings(i)));
-    // "{$E " only: "{$ELSE}" and "{$ENDIF}" are other directives.
-    if (line.size() < 5 || line.compare(0, 3, "{$E") != 0 || (line[3] != ' ' && line[3] != '\t')) continue;
-    std::string ext = Trim(line.substr(4));
-    if (!ext.empty()) ext.pop_back();
-    ext = Trim(ext);
-    // An extension never names another folder.
-    return ext.find_first_of("/\\") == std::string::npos ? ext : "";
-  }
+  for (int i = 0; i < source.Count(); ++i)
+    if (std::optional<std::string> ext = ParseExtensionDirective(source.Strings(i))) return UpperCase(*ext);
   return "";
 }
 

@@ -3,7 +3,9 @@
 // "{$E ext}" directive of the project source.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace vesper::exeview {
 
@@ -11,6 +13,11 @@ namespace vesper::exeview {
 // project's ".DOF" file, with a trailing "/"; a relative folder is taken
 // from the project's folder. Empty without the file or the value.
 std::string ProjectOutputDir(const std::string& projectName);
+
+// The extension named by a "{$E ext}" directive: a line that starts, once
+// trimmed, with "{$E" and a blank; the text up to "}" trimmed, case kept.
+// Empty when it holds a path delimiter; nullopt for any other line.
+std::optional<std::string> ParseExtensionDirective(std::string_view line);
 
 // The extension of the first "{$E ext}" line of the project source, without
 // the dot; empty when there is none, when it holds a path delimiter or when

@@ -50,6 +50,8 @@ TEST(OutputFileTest, ExtensionDirective) {
       {"library l;\n{$IFDEF X}\n{$ENDIF}\n{$ELSE}\n{$E  vwz }\nend.\n", "VWZ"},
       {"program p;\n{$R *.RES}\nend.\n", ""},
       {"{$E}\n", ""},
+      {"program p;\n{$E exe} // the \"}\" ends it\n", "EXE"},
+      {"{$E dll\n", "DLL"},
       {"{$E ../../x}\n", ""},
   };
   for (auto& c : cases) {
