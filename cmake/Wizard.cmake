@@ -22,7 +22,8 @@
 # Every test program gets VESPER_WIZARD_MODULE (the built module's path) and
 # VESPER_EXE_FIXTURES (the PE fixture folder, empty without cross tools).
 # The window, the module and tests/ are built with VESPER_GUI only; a module
-# with a window is RESIDENT.
+# with a window is RESIDENT. Every module is listed in the global property
+# VESPER_WIZARD_MODULES (its target names).
 function(vesper_wizard name)
   cmake_parse_arguments(A "PE_FIXTURES" "MODULE;WIZARD"
     "CORE;CORE_LIBS;WINDOW;WINDOW_LIBS;TEST_LIBS" ${ARGN})
@@ -64,6 +65,7 @@ function(vesper_wizard name)
     vesper_module(${module} OUTPUT ${module}.vwz DIR ${VESPER_WIZARD_DIR}
       SOURCES ${A_WIZARD} LIBS ${window_lib} ${core_lib} vesperwizardruntime ${resident})
     install(TARGETS ${module} LIBRARY DESTINATION ${VESPER_INSTALL_WIZARD_DIR})
+    set_property(GLOBAL APPEND PROPERTY VESPER_WIZARD_MODULES ${module})
     if(EXISTS ${dir}/${module}.html)
       add_custom_command(TARGET ${module} POST_BUILD
         COMMAND ${CMAKE_COMMAND} -E copy_if_different ${dir}/${module}.html ${VESPER_WIZARD_DIR}/${module}.html
