@@ -75,12 +75,10 @@ std::string FormatHexLine(int64_t offset, const char* bytes, int count) {
 }
 
 int HexColumnToByteIndex(int c) {
-  if (c > 75) return 0;
-  if (c >= 61) return c - 60;
-  if (c >= 56) return 15;
-  if (c >= 17) return (c - 17) / 3 + 2;
-  if (c >= 15) return 1;
-  return 0;
+  if (c >= kHexAsciiColumn) return std::min(c - kHexAsciiColumn, kHexBytesPerLine);
+  if (c <= kHexFirstByteColumn) return 0;
+  // Byte i's digits end at column HexByteColumn(i) + 1; past them is byte i + 1.
+  return std::min((c - kHexFirstByteColumn + 1) / 3, kHexBytesPerLine);
 }
 
 int HexByteColumn(int index) { return kHexFirstByteColumn + 3 * std::clamp(index, 0, 15); }

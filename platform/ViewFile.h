@@ -24,9 +24,10 @@ constexpr int kHexAsciiColumn = 60;      // 1-based column of the first characte
 
 // One hex dump line for `count` (0..16) bytes at `offset`.
 std::string FormatHexLine(int64_t offset, const char* bytes, int count);
-// The byte (0..15) of a hex line that a 1-based caret column points at, by
-// the status bar's rule: 1-14 give 0, 15-16 give 1, then three columns per
-// byte up to 56-60 for 15, and the character columns 61-75 give c - 60.
+// The byte of a hex line that a caret at a 1-based column stands before, by
+// the layout FormatHexLine draws: in the offset field, byte 0; on or before a
+// byte's digits or its character, that byte; after the last byte's digits or
+// character, 16 (the next line's first byte).
 int HexColumnToByteIndex(int column);
 // The 1-based column of byte `index`'s first hex digit.
 int HexByteColumn(int index);

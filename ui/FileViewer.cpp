@@ -179,7 +179,8 @@ TFileViewer::TPos TFileViewer::PosOf(int64_t offset) {
 
 int64_t TFileViewer::CaretOffset() const {
   if (!hexMode_) return -1;
-  return caretLine_ * kHexBytesPerLine + HexColumnToByteIndex(caretColumn_ + 1);
+  return std::min(file_.Size(),
+                  caretLine_ * kHexBytesPerLine + HexColumnToByteIndex(caretColumn_ + 1));
 }
 
 // --- view --------------------------------------------------------------------

@@ -63,7 +63,8 @@ class TFileViewer : public QAbstractScrollArea {
   int FirstVisibleColumn() const { return leftColumn_ + 1; }
   int VisibleColumns() const;
   int VisibleLines() const;
-  // The byte under the caret in hex mode (by the status bar's rule).
+  // The offset of the byte the caret stands before in hex mode (at most the
+  // file's size); -1 in text mode.
   int64_t CaretOffset() const;
 
   bool HasSelection() const;

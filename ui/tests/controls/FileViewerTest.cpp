@@ -4,6 +4,10 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
 #include <unistd.h>
 
 #include "platform/Exception.h"
@@ -41,7 +45,7 @@ std::string NumberedLines(int n) {
 
 }  // namespace
 
-TEST(HexLine, LayoutAndCaretTable) {
+TEST(HexLine, LayoutAndCaretColumns) {
   std::string bytes;
   for (int i = 0; i < 16; ++i) bytes += static_cast<char>(0x41 + i);
   bytes[3] = '\0';
@@ -49,18 +53,22 @@ TEST(HexLine, LayoutAndCaretTable) {
   EXPECT_EQ(line, "000001F0  41 42 43 00 45 46 47 48 49 4A 4B 4C 4D 4E 4F 50  ABC.EFGHIJKLMNOP");
   EXPECT_EQ(line.size(), static_cast<size_t>(kHexLineLength));
   EXPECT_EQ(FormatHexLine(0x10, "\xff", 1), "00000010  FF" + std::string(45, ' ') + "  .");
-  // The table gives each byte's hex digits and its character back.
-  for (int i = 0; i < 16; ++i) {
-    EXPECT_EQ(HexColumnToByteIndex(HexByteColumn(i) + 1), i) << i;
-    EXPECT_EQ(line.substr(HexByteColumn(i) - 1, 2).size(), 2u);
-    if (i > 0) {
-      EXPECT_EQ(HexColumnToByteIndex(kHexAsciiColumn + i), i);
-    }
+  // Every column a caret can take, against the line as drawn: a caret stands
+  // before the first byte whose digits (or, in the character part, whose
+  // character) end at or after it; after the last one it is before byte 16,
+  // the next line's first.
+  const int asciiColumn = static_cast<int>(line.size()) - 15;
+  std::vector<int> digitsEnd;  // the column of each byte's second digit
+  for (int i = 8; i + 1 < asciiColumn - 1; ++i)
+    if (isxdigit(line[i]) && isxdigit(line[i + 1])) digitsEnd.push_back(++i + 1);
+  ASSERT_EQ(digitsEnd.size(), 16u);
+  for (int c = 1; c <= kHexLineLength + 1; ++c) {
+    int expected = 0;
+    if (c >= asciiColumn) expected = std::min(c - asciiColumn, 16);
+    else while (expected < 16 && digitsEnd[expected] < c) ++expected;
+    EXPECT_EQ(HexColumnToByteIndex(c), expected) << "column " << c;
   }
-  struct { int column, index; } table[] = {{1, 0}, {14, 0}, {15, 1}, {16, 1}, {17, 2}, {19, 2},
-                                          {20, 3}, {55, 14}, {56, 15}, {60, 15}, {61, 1},
-                                          {75, 15}, {76, 0}};
-  for (auto c : table) EXPECT_EQ(HexColumnToByteIndex(c.column), c.index) << c.column;
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(digitsEnd[i], HexByteColumn(i) + 1) << i;
 }
 
 TEST_F(FileViewerTest, LineIndexCountsAndFindsLines) {

@@ -1,0 +1,53 @@
+// Shared set-up of the file viewer's window and module tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/Registry.h"
+#include "tests/support/TestSupport.h"
+#include "ui/Application.h"
+#include "wizards/fileview/ViewForm.h"
+
+namespace vesper::fileview::test {
+
+using namespace vesper::test;
+
+inline QAction* Action(QWidget& window, const char* name) {
+  QAction* action = window.findChild<QAction*>(name);
+  EXPECT_TRUE(action) << name;
+  return action;
+}
+
+// "line 1\n" ... "line N\n".
+inline std::string NumberedLines(int n) {
+  std::string s;
+  for (int i = 1; i <= n; ++i) s += "line " + std::to_string(i) + "\n";
+  return s;
+}
+
+// Each test starts from the default settings and an empty recent-files list.
+class FileViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureApplication();
+    TRegistry reg;
+    reg.DeleteKey("\\Software\\Vesper\\FileView");
+    reg.DeleteKey("\\Software\\Ark\\Vesper\\FileView");
+    unsetenv("VESPER_PRINTER");
+    dir_ = MakeTempSubdir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+  }
+  // A file of the test's folder with `bytes`; returns its path.
+  std::string File(const std::string& name, const std::string& bytes) {
+    std::string path = dir_ + "/" + name;
+    WriteFile(path, bytes);
+    return path;
+  }
+  std::string dir_;
+};
+
+}  // namespace vesper::fileview::test

@@ -1,0 +1,87 @@
+// The module as the host and `vesper run` use it: registered with
+// `vesper regsvr`, created through COM in this process.
+#include <QApplication>
+
+#include "FileViewTestSupport.h"
+#include "host/VesperComIntf.h"
+#include "platform/Com.h"
+#include "platform/Files.h"
+#include "platform/StringList.h"
+#include "tests/support/WizardModule.h"
+#include "ui/FileViewer.h"
+#include "ui/ScriptedDialogs.h"
+
+namespace vesper::fileview::test {
+namespace {
+
+const char* const kClsid = "{5E6F7748-C7D1-11D0-A95C-0060973CF3D5}";
+
+class FileViewWizardTest : public FileViewTest {
+ protected:
+  static void SetUpTestSuite() { test::RegisterWizardModule(VESPER_WIZARD_MODULE); }
+  template <class T>
+  ComPtr<T> Create() {
+    return test::CreateWizardObject<T>(kClsid);
+  }
+};
+
+TEST_F(FileViewWizardTest, RegisteredWithItsIdentity) {
+  EXPECT_EQ(test::AnnouncedModule(kClsid), ExpandFileName(VESPER_WIZARD_MODULE));
+  ComPtr<IVesperWizard> wizard = Create<IVesperWizard>();
+  ASSERT_TRUE(wizard.Get());
+  test::TWizardTexts texts = test::ReadWizardTexts(*wizard.Get());
+  EXPECT_EQ(texts.Name, "Vesper.FileViewer");
+  EXPECT_EQ(texts.Description, "Vesper File Viewer");
+  EXPECT_EQ(texts.ParentMenuText, "Vesper Wizards");
+  EXPECT_EQ(texts.MenuText, "&File Viewer");
+  EXPECT_EQ(texts.Shortcut, "Ctrl+Alt+V");
+}
+
+TEST_F(FileViewWizardTest, RunStringsOpensTheFilesInAModalWindow) {
+  const std::string a = File("a.pas", "unit a;\n"), b = File("b.bin", std::string("\0\1\2", 3));
+  ComPtr<IVesperRunStrings> runner = Create<IVesperRunStrings>();
+  ASSERT_TRUE(runner.Get());
+  TScriptedDialogs dialogs;
+  std::vector<std::string> captions;
+  std::string title, help;
+  dialogs.ExpectModal([&](QWidget& window) {
+    auto& form = static_cast<TViewForm&>(window);
+    for (int i = 0; i < 20 && form.PageCount() < 2; ++i) ProcessMessages();
+    for (int i = 0; i < form.PageCount(); ++i) captions.push_back(form.SheetCaption(i));
+    title = form.windowTitle().toStdString();
+    help = form.HelpFile();
+    return mrOk;
+  });
+  TStringList strings;
+  strings.Add(a);
+  strings.Add(dir_ + "/missing.txt");
+  strings.Add(b);
+  runner->RunStrings(&strings, 0);
+  dialogs.Verify();
+  EXPECT_EQ(captions, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(title, "View - " + b);
+  EXPECT_EQ(ExtractFileName(help), "vesfview.html");
+  EXPECT_TRUE(FileExists(help)) << help;
+}
+
+// Execute shows one window, opens no file and reuses the window; it goes
+// with the wizard.
+TEST_F(FileViewWizardTest, ExecuteReusesTheWindow) {
+  ComPtr<IVesperWizard> wizard = Create<IVesperWizard>();
+  wizard->Initialize(TInitReason::irExecuting, nullptr, TIDEType::ideTestBed, 3, nullptr);
+  wizard->Execute();
+  wizard->Execute();
+  auto windows = test::VisibleWindows<TViewForm>();
+  ASSERT_EQ(windows.size(), 1u);
+  EXPECT_EQ(windows[0]->PageCount(), 0);
+  EXPECT_EQ(windows[0]->windowTitle().toStdString(), "File View");
+  bool canUnload = true;
+  wizard->AboutToUnload(TUnloadingReason::urRemovingFromIDE, false, &canUnload);
+  EXPECT_TRUE(canUnload);
+  wizard = nullptr;
+  ProcessMessages();
+  EXPECT_TRUE(test::VisibleWindows<TViewForm>().empty());
+}
+
+}  // namespace
+}  // namespace vesper::fileview::test
