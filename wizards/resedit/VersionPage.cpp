@@ -4,6 +4,7 @@
 #include <QDateTimeEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 
@@ -38,14 +39,15 @@ TVersionPage::TVersionPage(QWidget* parent) : QWidget(parent) {
   auto* columns = new QHBoxLayout(this);
   left_ = new QFormLayout;
   right_ = new QFormLayout;
-  columns->addLayout(left_);
-  columns->addLayout(right_);
+  columns->addLayout(left_, 1);
+  columns->addLayout(right_, 1);
   auto parts = [this](const char* prefix, const char* label, std::array<QSpinBox*, 4>& boxes, bool file) {
     auto* row = new QHBoxLayout;
     for (int i = 0; i < 4; ++i) {
       boxes[size_t(i)] = new QSpinBox;
       boxes[size_t(i)]->setObjectName(QString("%1%2").arg(prefix).arg(i + 1));
       boxes[size_t(i)]->setRange(0, 99);
+      boxes[size_t(i)]->setMaximumWidth(64);
       row->addWidget(boxes[size_t(i)]);
       connect(boxes[size_t(i)], &QSpinBox::valueChanged, this, [this, i, file](int value) {
         if (loading_ || !version_) return;
@@ -56,7 +58,10 @@ TVersionPage::TVersionPage(QWidget* parent) : QWidget(parent) {
         Changed();
       });
     }
-    left_->addRow(label, row);
+    row->addStretch();
+    auto* caption = new QLabel(label);
+    caption->setBuddy(boxes[0]);
+    left_->addRow(caption, row);
   };
   parts("edFileVer", "File &Version", fileParts_, true);
   parts("edProdVer", "&Product Version", productParts_, false);
@@ -117,6 +122,7 @@ QLineEdit* TVersionPage::AddText(const char* name, const char* label, std::strin
   auto* edit = new QLineEdit;
   edit->setObjectName(name);
   edit->setMaxLength(255);
+  edit->setMinimumWidth(180);
   right_->addRow(label, edit);
   texts_.emplace_back(edit, field);
   connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
