@@ -265,12 +265,12 @@ std::string GetTempDir() {
   return IncludeTrailingPathDelimiter(dir);
 }
 
-std::string CreateTempFile(std::string_view prefix, const std::string& folder) {
+std::string CreateTempFile(std::string_view prefix, const std::string& folder, std::string_view suffix) {
   std::string dir = folder.empty() ? GetTempDir() : IncludeTrailingPathDelimiter(folder);
-  std::string tmpl = dir + std::string(prefix) + "XXXXXX";
+  std::string tmpl = dir + std::string(prefix) + "XXXXXX" + std::string(suffix);
   std::vector<char> name(tmpl.begin(), tmpl.end());
   name.push_back('\0');
-  int fd = ::mkstemp(name.data());
+  int fd = ::mkstemps(name.data(), static_cast<int>(suffix.size()));
   if (fd < 0) throw EFCreateError("Cannot create file " + tmpl);
   ::close(fd);
   return name.data();

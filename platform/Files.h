@@ -73,8 +73,8 @@ void SaveFileAtomic(const std::string& path, std::string_view data);
 
 // The system temporary folder with a trailing '/' ($TMPDIR, else /tmp/).
 std::string GetTempDir();
-// Creates an empty new file "<prefix>XXXXXX" in `folder` (the temporary
-// folder when empty) and returns its path.
-std::string CreateTempFile(std::string_view prefix, const std::string& folder = "");
+// Creates an empty new file "<prefix>XXXXXX<suffix>" in `folder` (the
+// temporary folder when empty) and returns its path.
+std::string CreateTempFile(std::string_view prefix, const std::string& folder = "", std::string_view suffix = "");
 
 }  // namespace vesper

@@ -1,5 +1,7 @@
 #include "tools/vesper/Command.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
@@ -28,6 +30,46 @@ std::string CodePointText(char32_t c) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "U+%04X", unsigned(c));
   return buf;
+}
+
+// The code point of the UTF-8 sequence at `i`, advancing `i`; a byte that
+// starts no complete sequence counts alone.
+char32_t NextCodePoint(std::string_view s, size_t& i) {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char lead = byte(i);
+  const size_t extra = lead >= 0xF0 && lead <= 0xF4   ? 3
+                       : lead >= 0xE0 && lead < 0xF0  ? 2
+                       : lead >= 0xC2 && lead < 0xE0  ? 1
+                                                      : 0;
+  char32_t c = extra ? lead & (0x7F >> extra) : lead;
+  for (size_t k = 1; k <= extra; ++k) {
+    if (i + k >= s.size() || (byte(i + k) & 0xC0) != 0x80) {
+      ++i;
+      return lead;
+    }
+    c = (c << 6) | (byte(i + k) & 0x3F);
+  }
+  i += extra + 1;
+  return c;
+}
+
+struct TRange {
+  char32_t first, last;
+};
+
+bool InRanges(char32_t c, std::initializer_list<TRange> ranges) {
+  return std::any_of(ranges.begin(), ranges.end(), [c](const TRange& r) { return c >= r.first && c <= r.last; });
+}
+
+int CharWidth(char32_t c) {
+  if (InRanges(c, {{0x0300, 0x036F}, {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF}, {0x200B, 0x200F}, {0x20D0, 0x20FF},
+                   {0xFE00, 0xFE0F}, {0xFE20, 0xFE2F}}))
+    return 0;
+  if (InRanges(c, {{0x1100, 0x115F}, {0x2E80, 0x303E}, {0x3041, 0x33FF}, {0x3400, 0x4DBF}, {0x4E00, 0x9FFF},
+                   {0xA000, 0xA4CF}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF}, {0xFE30, 0xFE4F}, {0xFF00, 0xFF60},
+                   {0xFFE0, 0xFFE6}, {0x1F300, 0x1F64F}, {0x1F900, 0x1F9FF}, {0x20000, 0x3FFFD}}))
+    return 2;
+  return 1;
 }
 }  // namespace
 
@@ -159,6 +201,32 @@ std::string ReadInput(const std::string& path) {
   return data;
 }
 
+TInputFile::TInputFile(const std::string& arg, std::string (*suffixFor)(std::string_view data)) : path_(arg) {
+  if (arg != "-") return;
+  std::string data = ReadInput(arg);
+  path_ = CreateTempFile("vesper-stdin-", "", suffixFor ? suffixFor(data) : "");
+  copy_ = true;
+  try {
+    SaveFileAtomic(path_, data);
+  } catch (...) {
+    ::unlink(path_.c_str());
+    throw;
+  }
+}
+
+TInputFile::~TInputFile() {
+  if (copy_) ::unlink(path_.c_str());
+}
+
+std::string TInputFile::Shown() const { return copy_ ? kStdinName : path_; }
+
+std::string TInputFile::Named(std::string text) const {
+  if (!copy_) return text;
+  for (size_t at = text.find(path_); at != std::string::npos; at = text.find(path_, at + sizeof kStdinName - 1))
+    text.replace(at, path_.size(), kStdinName);
+  return text;
+}
+
 void WriteOutput(const std::string& path, std::string_view data) {
   if (path == "-")
     WriteStdout(data);
@@ -180,6 +248,18 @@ std::string LfLines(std::string text) {
 }
 
 std::string OutText(std::string_view ansi) { return AnsiToUtf8(ansi); }
+
+int DisplayWidth(std::string_view utf8) {
+  int width = 0;
+  for (size_t i = 0; i < utf8.size();) width += CharWidth(NextCodePoint(utf8, i));
+  return width;
+}
+
+std::string PadRight(std::string_view utf8, int width) {
+  std::string out(utf8);
+  out.append(static_cast<size_t>(std::max(0, width - DisplayWidth(utf8))), ' ');
+  return out;
+}
 
 std::string JsonString(std::string_view text) {
   // JSON needs UTF-8: bytes that are not UTF-8 are read in the code page.

@@ -83,8 +83,34 @@ std::string ArgText(const std::string& utf8);
 
 // ---- input and output ----
 
+// How messages and listings name standard input.
+inline constexpr char kStdinName[] = "(standard input)";
+
 // The bytes of `path`, or of standard input for "-".
 std::string ReadInput(const std::string& path);
+
+// A FILE argument as a path a reader can open: the file itself, or for "-" a
+// temporary copy of standard input, removed with this object.
+class TInputFile {
+ public:
+  // `suffixFor` gives the copy's name its extension from the data, for
+  // readers that go by the extension.
+  explicit TInputFile(const std::string& arg, std::string (*suffixFor)(std::string_view data) = nullptr);
+  ~TInputFile();
+  TInputFile(const TInputFile&) = delete;
+  TInputFile& operator=(const TInputFile&) = delete;
+
+  const std::string& Path() const { return path_; }
+  bool IsCopy() const { return copy_; }
+  // The argument, or kStdinName for the copy.
+  std::string Shown() const;
+  // `text` with the copy's path replaced by kStdinName.
+  std::string Named(std::string text) const;
+
+ private:
+  std::string path_;
+  bool copy_ = false;
+};
 // Writes `data` to `path` atomically, or to standard output for "-".
 void WriteOutput(const std::string& path, std::string_view data);
 // Writes `data` to standard output; raises EWriteError when that fails.
@@ -93,6 +119,11 @@ void WriteStdout(std::string_view data);
 std::string LfLines(std::string text);
 // An 8-bit text of the ANSI code page as UTF-8, for standard output.
 std::string OutText(std::string_view ansi);
+// The terminal columns a UTF-8 text takes: East Asian wide characters two,
+// combining marks none, anything else one.
+int DisplayWidth(std::string_view utf8);
+// A UTF-8 text padded with blanks to `width` columns, for text columns.
+std::string PadRight(std::string_view utf8, int width);
 
 // A JSON string literal of a text: UTF-8 as it is, other bytes read in the
 // ANSI code page; control characters escaped.

@@ -1,5 +1,6 @@
 // `vesper deps`: the executable viewer's tree of imported modules.
 #include <cstdio>
+#include <optional>
 
 #include "tools/vesper/Command.h"
 #include "wizards/resexplorer/core/Exe32img.h"
@@ -22,7 +23,8 @@ const char kUsage[] =
     "  --json        a JSON array, one object per tree node, parents first:\n"
     "                {\"depth\":D,\"kind\":K,\"text\":T,\"parent\":P} with K one of root,\n"
     "                package, library, other, function, unit (P is null at depth 0)\n"
-    "A file without package information is listed without units, with a warning.\n"
+    "FILE \"-\" reads standard input. A file without package information is listed\n"
+    "without units, with a warning.\n"
     "Exit status 1 when the import table could not be read.\n";
 
 const char* NodeKind(const TDepNode& node, int depth) {
@@ -55,15 +57,17 @@ int RunDeps(const std::vector<std::string>& args) {
   TArgs a = ParseArgs(args, {{"--imports"}, {"--recurse"}, {"--system-dir", true}, {"--json"}});
   if (!a.error.empty()) return UsageError(self, a.error);
   if (a.pos.size() != 1) return UsageError(self, a.pos.empty() ? "FILE missing" : "only one FILE");
-  const std::string& file = a.pos[0];
   TScanOptions options;
   options.ShowImports = a.Has("--imports");
   options.ShowDependencies = a.Has("--recurse");
   std::string folder = a.Opt("--system-dir");
   if (!folder.empty() && folder.back() != '/') folder += '/';
   options.SearchFolder = a.Has("--system-dir") ? folder : DefaultSearchFolder();
+  std::string file = a.pos[0] == "-" ? kStdinName : a.pos[0];
+  std::optional<TInputFile> input;
   try {
-    TExe32Image image(file);
+    input.emplace(a.pos[0]);
+    TExe32Image image(input->Path());
     TScanResult result = ScanIt(image, options);
     if (a.Has("--json")) {
       TJsonLines lines;
@@ -73,13 +77,13 @@ int RunDeps(const std::vector<std::string>& args) {
     }
     std::fflush(stdout);
     if (!result.Error.empty()) {
-      FileFail(file, result.Error);
+      FileFail(file, input->Named(result.Error));
       return kExitNotFound;
     }
-    if (!result.Warning.empty()) Warn(file + ": warning: " + result.Warning);
+    if (!result.Warning.empty()) Warn(file + ": warning: " + input->Named(result.Warning));
     return kExitOk;
   } catch (const std::exception& e) {
-    return FileFail(file, e.what());
+    return FileFail(file, input ? input->Named(e.what()) : e.what());
   }
 }
 

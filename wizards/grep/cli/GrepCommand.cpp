@@ -1,6 +1,4 @@
 // vesper grep: searches files with the grep engine through the search driver.
-#include <unistd.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -52,8 +50,6 @@ constexpr char kUsage[] =
     "\n"
     "Exit status: 0 when something matched, 1 when nothing did, 2 on an error or\n"
     "when any file could not be read.\n";
-
-const char kStdinName[] = "(standard input)";
 
 int DefaultJobs() {
   unsigned cores = std::thread::hardware_concurrency();
@@ -115,28 +111,6 @@ class Printer final : public grep::TGrepSink {
   bool failed_ = false;
 };
 
-// Standard input copied to a temporary file, removed with this object.
-class TStdinCopy {
- public:
-  explicit TStdinCopy(bool wanted) {
-    if (!wanted) return;
-    path_ = CreateTempFile("vesper-grep-");
-    try {
-      SaveFileAtomic(path_, ReadInput("-"));
-    } catch (...) {
-      unlink(path_.c_str());
-      throw;
-    }
-  }
-  ~TStdinCopy() {
-    if (!path_.empty()) unlink(path_.c_str());
-  }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 int RunGrep(const std::vector<std::string>& args) {
   const Command& self = *FindCommand("grep");
   TArgs a = ParseArgs(args, {{"-i"}, {"-r"}, {"-j", true}, {"--binary"}, {"--files", true}, {"--quiet"}, {"--json"}});
@@ -154,7 +128,7 @@ int RunGrep(const std::vector<std::string>& args) {
 
   bool readsStdin = false;
   for (size_t i = 1; i < a.pos.size(); ++i) readsStdin = readsStdin || a.pos[i] == "-";
-  TStdinCopy stdinCopy(readsStdin);
+  TInputFile stdinCopy(readsStdin ? "-" : "");
   std::vector<std::string> files, folders;
   for (size_t i = 1; i < a.pos.size(); ++i) {
     const std::string& path = a.pos[i];
@@ -168,7 +142,7 @@ int RunGrep(const std::vector<std::string>& args) {
 
   static char buffer[1 << 16];
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
-  Printer printer(a.Has("--json"), stdinCopy.Path());
+  Printer printer(a.Has("--json"), stdinCopy.IsCopy() ? stdinCopy.Path() : std::string());
   // Files named directly form a pre-loaded list; folders are scanned.
   for (int pass = 0; pass < 2; ++pass) {
     grep::TGrepCriteria c = criteria;

@@ -442,6 +442,8 @@ int Set(TResources& res, const Args& a) {
 
 // An 8-bit text of the project as UTF-8, for printing.
 std::string T(std::string_view ansi) { return OutText(ansi); }
+// The same padded to `width` characters, for a text column.
+std::string Column(std::string_view ansi, int width) { return PadRight(T(ansi), width); }
 
 std::string DateText(TDateTime dateTime) { return FormatDateTime("yyyy-mm-dd hh:nn", dateTime); }
 
@@ -472,7 +474,7 @@ void ShowStrings(const TStringResource& list) {
   if (list.Empty()) return;
   std::printf("Strings (%d)\n  %-24s %6s %6s  %s\n", list.Count(), "Name", "Id", "Block", "Text");
   for (auto& e : list.Items())
-    std::printf("  %-24s %6u %6d  %s\n", T(e->Name).c_str(), e->Id, e->Id / 16 + 1, T(e->Text).c_str());
+    std::printf("  %s %6u %6d  %s\n", Column(e->Name, 24).c_str(), e->Id, e->Id / 16 + 1, T(e->Text).c_str());
 }
 
 const char* CompressionText(uint8_t c) {
@@ -484,7 +486,7 @@ void ShowFiles(const char* title, const List& list, Extra extra) {
   if (list.Empty()) return;
   std::printf("%s (%d)\n", title, list.Count());
   for (auto& e : list.Items())
-    std::printf("  %-24s %6u %-3s %s %s\n", T(e->Name).c_str(), e->Id, MemOptionText(e->MemOptions).c_str(),
+    std::printf("  %s %6u %-3s %s %s\n", Column(e->Name, 24).c_str(), e->Id, MemOptionText(e->MemOptions).c_str(),
                 extra(*e).c_str(), e->FileName.c_str());
 }
 
@@ -494,9 +496,9 @@ void ShowHistory(const THistoryResource& h) {
   if (h.Empty()) return;
   std::printf("History (%d)\n", h.Count());
   for (auto& e : h.Items())
-    std::printf("  %s  %s  %s  %-12s %s\n", VersionText(UnpackVersion(e->FileVersion)).c_str(),
+    std::printf("  %s  %s  %s  %s %s\n", VersionText(UnpackVersion(e->FileVersion)).c_str(),
                 VersionText(UnpackVersion(e->ProductVersion)).c_str(), DateText(e->Date).c_str(),
-                T(e->Author).c_str(), T(e->Comments).c_str());
+                Column(e->Author, 12).c_str(), T(e->Comments).c_str());
 }
 
 void ShowList(const char* title, const TNameValueList& list) {
@@ -511,7 +513,7 @@ void ShowMessages(const TMessageResource& m) {
   ShowList("Facilities", m.Facilities);
   ShowList("Languages", m.Languages);
   for (auto& e : m.Items()) {
-    std::printf("  %-24s %6u %s %s 0x%08X\n", T(e->Name).c_str(), e->Id, T(ListName(m.Severities, e->Severity)).c_str(),
+    std::printf("  %s %6u %s %s 0x%08X\n", Column(e->Name, 24).c_str(), e->Id, T(ListName(m.Severities, e->Severity)).c_str(),
                 T(ListName(m.Facilities, e->Facility)).c_str(), e->FullId);
     for (auto& lang : m.Languages)
       std::printf("    [%u] %s\n", lang.Value, T(m.Text(*e, lang.Value)).c_str());

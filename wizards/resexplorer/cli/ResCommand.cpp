@@ -55,7 +55,10 @@ const char kUsage[] =
     "TYPE and ITEM are names as 'list' shows them, compared without regard to\n"
     "case (and to blanks in TYPE); a numbered ITEM matches with or without the\n"
     "leading zeros of its kind (\"1\" = \"0001\"). The same type names serve every\n"
-    "file kind. Texts are written as UTF-8.\n";
+    "file kind. Texts are written as UTF-8.\n"
+    "\n"
+    "FILE \"-\" reads standard input: data that starts with \"MZ\" is read as an\n"
+    "executable, anything else as a resource file.\n";
 
 bool IsNumber(const std::string& s) {
   return !s.empty() && s.size() <= 9 && s.find_first_not_of("0123456789") == std::string::npos;
@@ -171,12 +174,16 @@ class TLanguageIndex {
   std::map<Key, std::vector<Data>> index_;
 };
 
-int List(const TExeImage& image, bool json, bool languages) {
+// The extension that makes the reader take standard input's data for what it
+// is: an executable starts with "MZ", a resource file never does.
+std::string StdinSuffix(std::string_view data) { return data.substr(0, 2) == "MZ" ? ".exe" : ".res"; }
+
+int List(const TExeImage& image, const std::string& shown, bool json, bool languages) {
   const TResourceList& list = image.Resources();
   std::optional<TLanguageIndex> index;
   if (languages) index.emplace(image);
   TJsonLines lines(json);
-  if (!json) std::printf("%s (%s)\n", image.FileName().c_str(), KindLabel(image).c_str());
+  if (!json) std::printf("%s (%s)\n", shown.c_str(), KindLabel(image).c_str());
   for (int t = 0; t < list.Count(); ++t) {
     std::string type = OutText(DisplayType(list, t));
     if (!json) std::printf("%s\n", type.c_str());
@@ -188,7 +195,7 @@ int List(const TExeImage& image, bool json, bool languages) {
       for (size_t v = 0; v < rows; ++v) {
         const TResourceItem* item = languages ? variants[v].Item.get() : shown;
         if (!json) {
-          std::printf("    %-32s %.7X %.5X", name.c_str(), unsigned(item->Offset), unsigned(item->Size));
+          std::printf("    %s %.7X %.5X", PadRight(name, 32).c_str(), unsigned(item->Offset), unsigned(item->Size));
           if (languages) std::printf(" %u", unsigned(variants[v].Language));
           std::printf("\n");
           continue;
@@ -290,11 +297,7 @@ int Text(const TExeImage& image, const std::string& type, const TResourceItem& i
   } else if (item.ResType == rtForms) {
     out = LfLines(OutText(item.FormText()));
   } else if (item.ResType == rtVersion) {
-    char line[512];
-    for (auto& row : VersionRows(image, item, true)) {
-      std::snprintf(line, sizeof line, "%-18s ", row.Title.c_str());
-      out += line + row.Value + "\n";
-    }
+    for (auto& row : VersionRows(image, item, true)) out += PadRight(row.Title, 18) + " " + row.Value + "\n";
   } else {
     throw Exception("no text form for resources of type " + type);
   }
@@ -327,14 +330,16 @@ int RunRes(const std::vector<std::string>& args) {
   size_t want = verb == "list" ? 2 : verb == "save" ? 5 : verb == "text" || verb == "view" ? 4 : 0;
   if (want == 0) return UsageError(self, "unknown action '" + verb + "'");
   if (a.pos.size() != want) return UsageError(self, verb + " takes " + std::to_string(want - 1) + " arguments");
-  const std::string& file = a.pos[1];
   int modes = a.Has("--hex") + a.Has("--lines") + a.Has("--text");
   if (modes > 1) return UsageError(self, "choose one of --hex, --lines and --text");
   if (modes && verb != "view") return UsageError(self, "--hex, --lines and --text are options of view");
   TBinaryMode mode = a.Has("--lines") ? TBinaryMode::Chars : a.Has("--text") ? TBinaryMode::Text : TBinaryMode::Hex;
+  const std::string file = a.pos[1] == "-" ? kStdinName : a.pos[1];
+  std::optional<TInputFile> input;
   try {
-    TExeImage image(file);
-    if (verb == "list") return List(image, a.Has("--json"), a.Has("--languages"));
+    input.emplace(a.pos[1], StdinSuffix);
+    TExeImage image(input->Path());
+    if (verb == "list") return List(image, file, a.Has("--json"), a.Has("--languages"));
     std::unique_ptr<TResourceItem> picked;
     if (a.Has("--lang")) picked = FindLanguage(image, a.pos[2], a.pos[3], a.Opt("--lang"));
     const TResourceItem& item = picked ? *picked : Find(image, a.pos[2], a.pos[3]);
@@ -344,7 +349,7 @@ int RunRes(const std::vector<std::string>& args) {
     WriteOutput(a.pos[4], data);
     return kExitOk;
   } catch (const std::exception& e) {
-    return FileFail(file, e.what());
+    return FileFail(file, input ? input->Named(e.what()) : e.what());
   }
 }
 

@@ -8,9 +8,9 @@ namespace {
 
 using test::ExeFixture;
 
-test::RunResult Vesper(std::vector<std::string> args) {
+test::RunResult Vesper(std::vector<std::string> args, const std::string& input = "") {
   args.insert(args.begin(), test::BinPath("vesper"));
-  return test::Run(args);
+  return test::Run(args, input);
 }
 
 TEST(DepsCommand, TreeAndStops) {
@@ -59,6 +59,18 @@ TEST(DepsCommand, Json) {
             "{\"depth\":1,\"kind\":\"unit\",\"text\":\"Zeta\",\"parent\":\"Units\"},\n"
             "{\"depth\":0,\"kind\":\"root\",\"text\":\"Unknown\",\"parent\":null}\n"
             "]\n");
+}
+
+TEST(DepsCommand, StandardInput) {
+  REQUIRE_EXE_FIXTURES();
+  auto deps = Vesper({"deps", "-", "--imports"}, test::ReadFile(ExeFixture("app64.exe")));
+  EXPECT_EQ(deps.exitCode, 0) << deps.err;
+  EXPECT_EQ(deps.out, "Packages\nDLL's\n    DEP.DLL\n    KERNEL32.DLL\n        GetTickCount\n        Sleep\nUnits\nUnknown\n");
+  EXPECT_EQ(deps.err, "vesper deps: (standard input): warning: Resource PACKAGEINFO not found\n");
+  auto junk = Vesper({"deps", "-"}, "MZ");
+  EXPECT_EQ(junk.exitCode, 2);
+  EXPECT_EQ(junk.err.rfind("vesper deps: (standard input): ", 0), 0u) << junk.err;
+  EXPECT_EQ(junk.err.find("vesper-stdin-"), std::string::npos) << junk.err;
 }
 
 TEST(DepsCommand, UsageError) { EXPECT_EQ(Vesper({"deps"}).exitCode, 2); }

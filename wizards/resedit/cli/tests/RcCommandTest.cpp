@@ -26,6 +26,19 @@ void WriteItemFiles(const std::string& dir) {
   test::WriteFile(dir + "/ding.wav", "RIFFdata");
 }
 
+// Names and authors with letters outside ASCII (Windows-1252 in the file)
+// keep the columns after them in line.
+TEST(RcCommand, ShowPadsColumnsByCharacters) {
+  auto r = Rc({"show", test::SourceDir() + "/wizards/resedit/cli/tests/fixtures/names.vrf"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string gap(21, ' ');
+  const std::string rows[] = {"  IDS_GR\u00DCSS" + gap + "1      1  Gr\u00FC\u00DFe\n",
+                              "  IDS_PLAIN" + gap + "2      1  plain\n",
+                              "  MSG_\u00C9COLE" + gap + "3 Success Nil 0x00000003\n",
+                              " J\u00FCrgen       first\n", " Doc          second\n"};
+  for (const std::string& row : rows) EXPECT_THAT(r.out, HasSubstr(row));
+}
+
 TEST(RcCommand, ShowListsWhatNewAndAddMade) {
   std::string dir = test::MakeTempSubdir("rc-show");
   std::string p = dir + "/p.vrf";

@@ -10,9 +10,9 @@ namespace {
 using test::ExeFixture;
 using ::testing::HasSubstr;
 
-test::RunResult Vesper(std::vector<std::string> args) {
+test::RunResult Vesper(std::vector<std::string> args, const std::string& input = "") {
   args.insert(args.begin(), test::BinPath("vesper"));
-  return test::Run(args);
+  return test::Run(args, input);
 }
 
 std::string Fixture(const std::string& name) {
@@ -39,6 +39,36 @@ TEST(ResCommand, ListSaveAndText) {
   EXPECT_EQ(form.out, "object MainForm: TMainForm\n  Left = 300\n  Caption = 'Hello'\nend\n");
   auto version = Vesper({"res", "text", ExeFixture("lib64.dll"), "version", "1"});
   EXPECT_THAT(version.out, HasSubstr("Company Name       Vesper Test\n"));
+}
+
+// "-" reads standard input, an executable or a resource file by its content.
+TEST(ResCommand, StandardInput) {
+  REQUIRE_EXE_FIXTURES();
+  auto exe = Vesper({"res", "list", "-"}, test::ReadFile(ExeFixture("app64.exe")));
+  EXPECT_EQ(exe.exitCode, 0) << exe.err;
+  EXPECT_EQ(exe.out, Vesper({"res", "list", ExeFixture("app64.exe")}).out.replace(0, ExeFixture("app64.exe").size(),
+                                                                                  "(standard input)"));
+  struct Case {
+    std::string fixture;
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      {"app.res", {"res", "text", "-", "strings", "2"}, "17,Block two\n"},
+      {"app32.exe", {"res", "text", "-", "strings", "2"}, "17,Block two\n"},
+      {"app.res", {"res", "save", "-", "GROUP ICON", "1", "-"}, Fixture("icon.ico")},
+  };
+  for (auto& c : cases) {
+    auto r = Vesper(c.args, test::ReadFile(ExeFixture(c.fixture)));
+    EXPECT_EQ(r.exitCode, 0) << c.fixture << ": " << r.err;
+    EXPECT_EQ(r.out, c.out) << c.fixture;
+  }
+  auto junk = Vesper({"res", "list", "-"}, "neither an executable nor resources");
+  EXPECT_EQ(junk.exitCode, 2);
+  EXPECT_EQ(junk.err, "vesper res: (standard input): Not a valid resource file\n");
+  auto damaged = Vesper({"res", "list", "-"}, "MZ");
+  EXPECT_EQ(damaged.exitCode, 2);
+  EXPECT_THAT(damaged.err, ::testing::StartsWith("vesper res: (standard input): "));
+  EXPECT_THAT(damaged.err, ::testing::Not(HasSubstr("vesper-stdin-")));
 }
 
 TEST(ResCommand, OneNamingForEveryFileKind) {
