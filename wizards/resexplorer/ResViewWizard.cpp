@@ -1,0 +1,74 @@
+// The resource explorer's wizard class: one modeless window from the IDE's
+// menu, reused on later executions; a modal one on the file of the run
+// strings.
+#include <QPointer>
+
+#include "platform/Files.h"
+#include "platform/Modules.h"
+#include "platform/StringList.h"
+#include "plugin-runtime/VesperComWizard.h"
+#include "ui/Application.h"
+#include "ui/Dialogs.h"
+#include "wizards/resexplorer/ResViewScrn.h"
+
+namespace vesper::resexplorer {
+namespace {
+
+const char* const kHelpFile = "vesrexpl.html";
+
+constexpr TWizardIdentity kIdentity{
+    .Name = "Vesper.Vesrexpl",
+    .Description = "Vesper Resource Explorer",
+    .MenuText = "&Resource Explorer",
+    .Shortcut = "Ctrl+Alt+X",
+    .ClassID = "{5E6F7745-C7D1-11D0-A95C-0060973CF3D5}",
+};
+
+class TResViewWizard : public TVesperComWizard {
+ public:
+  ~TResViewWizard() override { delete window_; }
+
+  void Execute() override {
+    EnsureApplication();
+    if (!window_) window_ = new TResViewScrn(ModulePath());
+    window_->SetModulePath(ModulePath());
+    window_->SetHelpFile(HelpFile());
+    window_->showNormal();
+    window_->raise();
+    window_->activateWindow();
+  }
+
+  void RunStrings(TStrings* strings, int32_t) override {
+    EnsureApplication();
+    TResViewScrn window(ModulePath());
+    window.SetHelpFile(HelpFile());
+    if (strings && strings->Count() > 0) {
+      window.SetStartFile(strings->Strings(0));
+      window.PostStartFile();
+    }
+    Dialogs().ShowModal(window);
+  }
+
+  void AboutToUnload(TUnloadingReason, bool, bool* canUnload) override {
+    delete window_;
+    window_ = nullptr;
+    *canUnload = true;
+  }
+
+ protected:
+  bool HasRunStrings() const override { return true; }
+
+ private:
+  // This module's path: as the host passed it, else where it was loaded from.
+  std::string ModulePath() const {
+    return DLLName.empty() ? GetModuleFileNameOfAddress(reinterpret_cast<const void*>(&kHelpFile)) : DLLName;
+  }
+  std::string HelpFile() const { return ExtractFilePath(ModulePath()) + kHelpFile; }
+
+  QPointer<TResViewScrn> window_;
+};
+
+VESPER_REGISTER_WIZARD(TResViewWizard, kIdentity);
+
+}  // namespace
+}  // namespace vesper::resexplorer
