@@ -149,6 +149,7 @@ TEST_F(ViewFormTest, FindAndFindNextInTextAndHexMode) {
   const std::string path = File("find.txt", "one Needle\ntwo\nneedle three\nfour NEEDLE\n");
   TViewForm w;
   w.OpenFile(path);
+  EXPECT_EQ(w.PanelText("sbLines"), "?");  // searches while counting
   TScriptedDialogs dialogs;
   dialogs.ExpectFind({Press("needle", frDown)}).Text("");
   Action(w, "smFind")->trigger();
@@ -358,6 +359,7 @@ TEST_F(ViewFormTest, PrintsEveryLineToPdf) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     w.OpenFile(File(c.name, c.data));
+    EXPECT_EQ(w.PanelText("sbLines"), "?");
     ASSERT_TRUE(Action(w, "fmPrint")->isEnabled());
     dialogs.ExpectPrint("");
     Action(w, "fmPrint")->trigger();
@@ -383,6 +385,24 @@ TEST_F(ViewFormTest, PrintsEveryLineToPdf) {
   Action(w, "fmPpv")->trigger();
   dialogs.Verify();
   EXPECT_TRUE(previewed);
+}
+
+TEST_F(ViewFormTest, AboutAndHelp) {
+  TViewForm w;
+  w.SetModulePath("/opt/vesper/vesfview.vwz");
+  w.SetHelpFile(File("vesfview.html", "<html></html>"));
+  TScriptedDialogs dialogs;
+  dialogs.ExpectModal([](QWidget&) { return mrOk; }).Text("About FileView");
+  Action(w, "omAbout")->trigger();
+  dialogs.Verify();
+  std::string opened;
+  THelpViewer previous = SetHelpViewer([&](const std::string& url) {
+    opened = url;
+    return true;
+  });
+  Action(w, "hmTopics")->trigger();
+  SetHelpViewer(previous);
+  EXPECT_NE(opened.find("vesfview.html"), std::string::npos) << opened;
 }
 
 }  // namespace
