@@ -7,21 +7,52 @@
 
 #include "wizards/resedit/ResEditr.h"
 
+class QLineEdit;
+class QSpinBox;
+
 namespace vesper::resedit {
+
+// A typed blank becomes "_" (names and name prefixes).
+void BlanksToUnderscores(QLineEdit* edit);
 
 class TItemEditor : public QDialog {
  public:
-  TItemEditor(TResEditr& main, TResPage page);
+  TItemEditor(TResEditr& main, TResPage page, const char* caption);
 
   TResPage Page() const { return page_; }
-  // Shows the entry of the main list's row (the selected one), or clears
-  // the fields when the list is empty.
+  // Shows the entry of the main list's row, and follows it with the row
+  // control.
   virtual void LoadRow(int row) = 0;
+  // "Cl&ear": the kind's prefix, the id step, everything else empty.
   virtual void ClearFields() = 0;
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  // The row control and the Up and Down keys in `nameField` walk the list.
+  QSpinBox* RowControl(QLineEdit* nameField);
+  void SyncRowControl(int row);
+  void SelectRow(int row);
+  int CurrentRow() const;
+  // The settings that decide what happens after an add.
+  const TResSettings& Settings() const { return main_.Settings(); }
+
   TResEditr& main_;
   TResPage page_;
+  QSpinBox* row_ = nullptr;
+  QLineEdit* nameField_ = nullptr;
 };
+
+// Runs `change` with the main window's list handling suspended.
+template <class F>
+auto WhileBusy(TResEditr& main, F change) {
+  bool was = main.Busy();
+  main.SetBusy(true);
+  struct Restore {
+    TResEditr& m;
+    bool was;
+    ~Restore() { m.SetBusy(was); }
+  } restore{main, was};
+  return change();
+}
 
 }  // namespace vesper::resedit

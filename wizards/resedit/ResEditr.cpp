@@ -41,7 +41,9 @@
 #include "ui/QtText.h"
 #include "ui/ReportEngine.h"
 #include "wizards/resedit/ItemEditor.h"
+#include "wizards/resedit/ResDefaults.h"
 #include "wizards/resedit/ResListView.h"
+#include "wizards/resedit/StrEditor.h"
 #include "wizards/resedit/VersionPage.h"
 #include "wizards/resedit/core/LibraryProject.h"
 #include "wizards/resedit/core/RcScript.h"
@@ -135,20 +137,13 @@ TResPage StartPageOf(int startPage) {
   return startPage >= 1 && startPage <= int(rpCount) ? TResPage(startPage - 1) : rpVersion;
 }
 
-TItemEditor::TItemEditor(TResEditr& main, TResPage page) : QDialog(&main), main_(main), page_(page) {
-  setModal(false);
-  setAttribute(Qt::WA_DeleteOnClose);
-  setWindowIcon(main.windowIcon());
-  move(100, 100);
-}
-
 // ---------------------------------------------------------------- the window
 
 TResEditr::TResEditr(ide::TIToolServices* toolServices, std::string modulePath, QWidget* parent)
     : QMainWindow(parent), toolServices_(toolServices), modulePath_(std::move(modulePath)) {
   setObjectName("ResEditr");
   setWindowTitle("Resource Editor");
-  resize(760, 520);
+  resize(900, 560);
   setAcceptDrops(true);
   settings_ = ReadRegistrySettings(UserIO());
   CreateActions();
@@ -160,10 +155,14 @@ TResEditr::TResEditr(ide::TIToolServices* toolServices, std::string modulePath, 
   ApplySettings(settings_);
   ReplaceProject(NewResources());
   SetProjectCommands(false);
+  SelectStartPage();
   SetModified(false);
 }
 
-TResEditr::~TResEditr() { WriteSettings(); }
+TResEditr::~TResEditr() {
+  for (TItemEditor* editor : editors_) delete editor;
+  WriteSettings();
+}
 
 void TResEditr::CreateActions() {
   struct Def {
@@ -458,7 +457,6 @@ void TResEditr::SetCppMode(bool cpp) {
 void TResEditr::ApplySettings(const TResSettings& settings) {
   settings_ = settings;
   tb_->setVisible(settings_.Toolbar);
-  for (auto& [name, action] : actions_) action->setToolTip(settings_.Hints ? action->toolTip() : QString());
   for (QWidget* w : tb_->findChildren<QWidget*>()) w->setToolTipDuration(settings_.Hints ? -1 : 1);
   if (res_) {
     bool allowed = res_->CompressionAllowed;
@@ -996,7 +994,10 @@ void TResEditr::fmPrintSetupClick() { PrinterSetup(this); }
 
 void TResEditr::dmReadRegClick() { ApplySettings(ReadRegistrySettings(UserIO())); }
 
-void TResEditr::dmOptionsClick() {}
+void TResEditr::dmOptionsClick() {
+  TResDefaults dialog(settings_, cpp_, this);
+  if (Dialogs().ShowModal(dialog) == mrOk) ApplySettings(dialog.Settings());
+}
 
 bool TResEditr::FindNext(const std::string& text, bool matchCase) {
   TResListView* list = lists_[size_t(page_)];
@@ -1023,7 +1024,26 @@ void TResEditr::pmFindClick() {
 
 TItemEditor* TResEditr::Editor(TResPage page) const { return editors_[size_t(page)]; }
 
-TItemEditor* TResEditr::OpenEditor(TResPage) { return nullptr; }
+TItemEditor* TResEditr::OpenEditor(TResPage page) {
+  delete editors_[size_t(page)];
+  TItemEditor* editor = nullptr;
+  switch (page) {
+    case rpStrings: editor = new TStrEditor(*this); break;
+    default: return nullptr;
+  }
+  editors_[size_t(page)] = editor;
+  connect(editor, &QObject::destroyed, this, [this, page] { editors_[size_t(page)] = nullptr; });
+  TResListView* list = lists_[size_t(page)];
+  if (list->Count() == 0) {
+    editor->ClearFields();
+  } else {
+    if (list->CurrentRow() < 0) list->SetCurrentRow(0);
+    editor->LoadRow(list->CurrentRow());
+  }
+  editor->show();
+  editor->raise();
+  return editor;
+}
 
 void TResEditr::hmContentsClick() { ShowHelp(helpFile_); }
 

@@ -1,5 +1,7 @@
 #include "wizards/resedit/core/ResSettings.h"
 
+#include <algorithm>
+
 #include "platform/Exception.h"
 #include "platform/Format.h"
 #include "platform/Registry.h"
@@ -111,6 +113,7 @@ void CheckStoredSettings(TResSettings& s, const std::string& source, const TResU
              mbOK, mrNone});
     s.*member = fallback;
   }
+  s.BumpResId = std::clamp(s.BumpResId, 1, 500);
 }
 
 namespace {

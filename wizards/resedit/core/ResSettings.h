@@ -85,7 +85,7 @@ void SetSettingText(TResSettings& s, const TSettingInfo& info, std::string_view 
 TResCheck CheckConstFileName(std::string_view name);
 // Settings read from a project file or the registry are outside input: each
 // constants file name that the check refuses falls back to its default, with
-// a warning that names `source`.
+// a warning that names `source`; the id step is kept to 1-500.
 void CheckStoredSettings(TResSettings& s, const std::string& source, const TResUserIO& io);
 
 // The settings kept under "\Software\Vesper", section "ReDefaults": a key

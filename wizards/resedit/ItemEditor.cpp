@@ -1,0 +1,69 @@
+#include "wizards/resedit/ItemEditor.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QSpinBox>
+
+#include "wizards/resedit/ResListView.h"
+
+namespace vesper::resedit {
+
+void BlanksToUnderscores(QLineEdit* edit) {
+  QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+    if (!text.contains(' ')) return;
+    int cursor = edit->cursorPosition();
+    edit->setText(QString(text).replace(' ', '_'));
+    edit->setCursorPosition(cursor);
+  });
+}
+
+TItemEditor::TItemEditor(TResEditr& main, TResPage page, const char* caption)
+    : QDialog(&main), main_(main), page_(page) {
+  setModal(false);
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(caption);
+  setWindowIcon(main.windowIcon());
+  move(100, 100);
+}
+
+QSpinBox* TItemEditor::RowControl(QLineEdit* nameField) {
+  nameField_ = nameField;
+  nameField->installEventFilter(this);
+  row_ = new QSpinBox;
+  row_->setObjectName("udRow");
+  row_->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+  connect(row_, &QSpinBox::valueChanged, this, [this](int row) { SelectRow(row); });
+  SyncRowControl(CurrentRow());
+  return row_;
+}
+
+void TItemEditor::SyncRowControl(int row) {
+  if (!row_) return;
+  QSignalBlocker block(row_);
+  int count = main_.ListOf(page_)->Count();
+  row_->setRange(0, count > 0 ? count - 1 : 0);
+  row_->setValue(row < 0 ? 0 : row);
+}
+
+int TItemEditor::CurrentRow() const { return main_.ListOf(page_)->CurrentRow(); }
+
+void TItemEditor::SelectRow(int row) {
+  TResListView* list = main_.ListOf(page_);
+  if (row < 0 || row >= list->Count()) return;
+  main_.SetStatus(" " + std::to_string(row));
+  list->SetCurrentRow(row);  // the main window loads the row here
+}
+
+bool TItemEditor::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == nameField_ && event->type() == QEvent::KeyPress) {
+    int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+      SelectRow(CurrentRow() + (key == Qt::Key_Up ? -1 : 1));
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace vesper::resedit
