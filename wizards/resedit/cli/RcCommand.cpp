@@ -35,7 +35,7 @@ const char kUsage[] =
     "       vesper rc delete PROJECT.VRF KIND ID\n"
     "       vesper rc set PROJECT.VRF WHAT ARGUMENTS...\n"
     "       vesper rc compile PROJECT.VRF [--16] [--no-version] [--no-compression]\n"
-    "                         [--skip KIND,...] [--script FILE.RC] [--consts]\n"
+    "                         [--skip KIND,...] [--script FILE.RC] [--consts] [--cpp]\n"
     "       vesper rc listing PROJECT.VRF strings|history|html [--output FILE]\n"
     "       vesper rc library PROJECT.VRF FILE\n"
     "\n"
@@ -75,7 +75,9 @@ const char kUsage[] =
     "             record out, --no-compression compiles compressed entries plain,\n"
     "             --skip leaves kinds out (bitmaps, icons, cursors, rcdata, strings,\n"
     "             messages, version); --script also writes a resource script;\n"
-    "             --consts writes only the constants file. Missing files are listed\n"
+    "             --consts writes only the constants file; --cpp writes it as a C++\n"
+    "             header (the registry's ZeruzConstFile setting, default res__ids.h)\n"
+    "             as the editor does in the C++ IDE. Missing files are listed\n"
     "             under \"Resource Compiler Errors\" and nothing is written; an\n"
     "             entry the compile leaves out (an invalid bitmap, an empty file,\n"
     "             a form without its header) is listed and the exit status is 1.\n"
@@ -107,6 +109,7 @@ Args ParseRcArgs(const std::vector<std::string>& args) {
                           {"--no-version"},
                           {"--no-compression"},
                           {"--consts"},
+                          {"--cpp"},
                           {"--json"},
                           {"--options", true},
                           {"--compression", true},
@@ -633,6 +636,11 @@ TCompileSwitches ParseSkips(const std::string& list) {
 int Compile(TResources& res, const Args& a) {
   if (a.pos.size() != 2) return UsageError(RcCommand(), "compile needs only the project file");
   TResUserIO io = ConsoleIO(false);
+  if (a.Has("--cpp")) {
+    // The header's name is the user's setting, as in the editor.
+    res.Settings.ZeruzConstFile = ReadRegistrySettings(io).ZeruzConstFile;
+    res.SetCppOutput(true);
+  }
   if (a.Has("--script")) WriteRcScript(res, a.Opt("--script"));
   if (a.Has("--consts")) {
     WriteConstsFile(res, io);

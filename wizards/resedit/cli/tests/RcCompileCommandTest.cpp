@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Files.h"
+#include "platform/Registry.h"
 #include "tests/support/TestSupport.h"
 
 namespace vesper::resedit {
@@ -85,6 +86,34 @@ TEST(RcCompileCommand, ConstantsFileNeverLeavesTheProjectFolder) {
     EXPECT_FALSE(FileExists(parent + "/escaped.pas"));
     EXPECT_FALSE(FileExists(parent + "/absolute.pas"));
   }
+}
+
+}  // namespace
+}  // namespace vesper::resedit
+
+namespace vesper::resedit {
+namespace {
+
+// C++ mode: the constants file is the header named by ZeruzConstFile.
+TEST(RcCompileCommand, CppWritesTheConstantsHeader) {
+  std::string dir = test::MakeTempSubdir("rc-cpp");
+  std::string p = dir + "/p.vrf";
+  ASSERT_EQ(Rc({"new", p}).exitCode, 0);
+  ASSERT_EQ(Rc({"add", p, "string", "17", "IDS_A", "a"}).exitCode, 0);
+  auto r = Rc({"compile", p, "--cpp"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(FileExists(dir + "/p.R32"));
+  EXPECT_FALSE(FileExists(dir + "/RES__IDS.PAS"));
+  std::string header = test::ReadFile(dir + "/res__ids.h");
+  EXPECT_EQ(header.rfind("//-----", 0), 0u) << header;
+  EXPECT_THAT(header, HasSubstr("#ifndef res__idsh\r\n#define res__idsh\r\n"));
+  EXPECT_THAT(header, HasSubstr("#define IDS_A System::Word(17)"));
+
+  TRegIniFile("Software\\Vesper").WriteString("ReDefaults", "ZeruzConstFile", "ids.hpp");
+  r = Rc({"compile", p, "--cpp", "--consts"});
+  TRegistry().DeleteKey("\\Software\\Vesper\\ReDefaults");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_THAT(test::ReadFile(dir + "/ids.hpp"), HasSubstr("#ifndef idshpp"));
 }
 
 }  // namespace
