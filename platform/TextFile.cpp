@@ -116,8 +116,13 @@ void SaveFileThroughLinks(const std::string& path, std::string_view data, bool b
 }
 
 void TTextFile::Load(const std::string& path) {
-  SetBytes(ReadFileBytes(path));
-  stamp_ = FileStampOf(path);
+  std::string bytes = ReadFileBytes(path);
+  SetLoaded(std::move(bytes), FileStampOf(path));
+}
+
+void TTextFile::SetLoaded(std::string bytes, const TFileStamp& stamp) {
+  SetBytes(std::move(bytes));
+  stamp_ = stamp;
 }
 
 void TTextFile::SetBytes(std::string bytes) {

@@ -42,6 +42,8 @@ class TTextFile {
  public:
   // Reads `path` (raises EFOpenError) and remembers its stamp.
   void Load(const std::string& path);
+  // Takes `bytes` read from a file that had `stamp` then.
+  void SetLoaded(std::string bytes, const TFileStamp& stamp);
   // Takes `bytes` as read from a file.
   void SetBytes(std::string bytes);
   // A new empty file: ANSI, "\n", no file behind it.

@@ -9,8 +9,12 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
+#include <QThread>
+
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <thread>
 
 #include "platform/CodePage.h"
 #include "platform/Exception.h"
@@ -40,6 +44,21 @@ QTextDocument::FindFlags FlagsOf(TSearchOptions options) {
   if (options & soMatchCase) flags |= QTextDocument::FindCaseSensitively;
   if (options & soWholeWord) flags |= QTextDocument::FindWholeWords;
   return flags;
+}
+
+// Files from this size on open in two steps; the first shows this many bytes.
+constexpr size_t kBackgroundLoadSize = size_t(1) << 20;
+constexpr size_t kFirstScreenBytes = size_t(64) << 10;
+
+// The start of `bytes` up to its last line end within `count` bytes (all of
+// `count` when there is none), never splitting a CR LF.
+std::string_view FirstLines(std::string_view bytes, size_t count) {
+  std::string_view head = bytes.substr(0, count);
+  const size_t end = head.find_last_of('\n');
+  if (end != std::string_view::npos) return head.substr(0, end + 1);
+  const size_t cr = head.find_last_of('\r');
+  if (cr != std::string_view::npos && cr + 1 < head.size()) return head.substr(0, cr + 1);
+  return head;
 }
 
 // Column (0-based, tabs expanded) of position `pos` in `line`.
@@ -100,11 +119,28 @@ TTextFileEditor::TTextFileEditor(QWidget* parent)
   UpdateLayout();
 }
 
-TTextFileEditor::~TTextFileEditor() = default;
+// A large file's text being built on a worker thread.
+struct TTextFileEditor::TLoad {
+  int generation = 0;
+  std::thread worker;
+  TTextFile file;
+  std::unique_ptr<QTextDocument> document;
+  std::exception_ptr error;
+  bool readOnly = false;  // the editor's state before
+};
+
+TTextFileEditor::~TTextFileEditor() {
+  if (load_ && load_->worker.joinable()) load_->worker.join();
+}
 
 // --- files -----------------------------------------------------------------
 
 void TTextFileEditor::NewFile(const std::string& name) {
+  FinishLoading();
+  if (loadFailed_) {
+    loadFailed_ = false;
+    setReadOnly(false);
+  }
   SetText("");
   fileName_ = name;
   file_.Clear();
@@ -112,21 +148,114 @@ void TTextFileEditor::NewFile(const std::string& name) {
 }
 
 void TTextFileEditor::Open(const std::string& path) {
-  TTextFile file;
-  file.Load(path);
+  FinishLoading();
+  std::string bytes = ReadFileBytes(path);
+  const TFileStamp stamp = FileStampOf(path);
   for (auto& m : markers_) m = QTextCursor();
   blockBegin_ = blockEnd_ = QTextCursor();
-  setPlainText(QString::fromStdString(file.Text()));
+  setExtraSelections({});
   fileName_ = path;
+  if (loadFailed_) {
+    loadFailed_ = false;
+    setReadOnly(false);
+  }
+  if (bytes.size() >= kBackgroundLoadSize) {
+    StartLoad(std::move(bytes), stamp);
+    return;
+  }
+  TTextFile file;
+  file.SetLoaded(std::move(bytes), stamp);
+  setPlainText(QString::fromStdString(file.Text()));
   file_ = std::move(file);
   moveCursor(QTextCursor::Start);
   SetModified(false);
   ShowStatus();
 }
 
-std::string TTextFileEditor::Utf8Text() const { return RawText(*document()).toStdString(); }
+// Shows the first lines read-only and builds the whole text on a worker
+// thread; ShowLoaded takes it over when it is done (or FinishLoading sooner).
+void TTextFileEditor::StartLoad(std::string bytes, const TFileStamp& stamp) {
+  TTextFile first;
+  first.SetBytes(std::string(FirstLines(bytes, kFirstScreenBytes)));
+  setPlainText(QString::fromStdString(first.Text()));
+  moveCursor(QTextCursor::Start);
+  load_ = std::make_unique<TLoad>();
+  TLoad& load = *load_;
+  load.readOnly = isReadOnly();
+  setReadOnly(true);
+  load.generation = ++loads_;
+  QThread* owner = thread();
+  load.worker = std::thread([this, &load, owner, bytes = std::move(bytes), stamp]() mutable {
+    try {
+      load.file.SetLoaded(std::move(bytes), stamp);
+      auto document = std::make_unique<QTextDocument>();
+      document->setPlainText(QString::fromStdString(load.file.Text()));
+      document->moveToThread(owner);
+      load.document = std::move(document);
+    } catch (...) {
+      load.error = std::current_exception();
+    }
+    QMetaObject::invokeMethod(this, [this, generation = load.generation] { ShowLoaded(generation); },
+                              Qt::QueuedConnection);
+  });
+  ShowStatus();
+}
+
+void TTextFileEditor::FinishLoading() const {
+  if (load_) const_cast<TTextFileEditor*>(this)->ShowLoaded(load_->generation);
+}
+
+// The built document replaces the first lines, keeping the caret, the
+// selection and the scroll position they had.
+void TTextFileEditor::ShowLoaded(int generation) {
+  if (!load_ || load_->generation != generation) return;
+  if (load_->worker.joinable()) load_->worker.join();
+  std::unique_ptr<TLoad> load = std::move(load_);
+  if (load->error) {
+    // Nothing of the file is kept, and nothing can be saved over it.
+    loadFailed_ = true;
+    setPlainText(QString());
+    file_.Clear();
+    try {
+      std::rethrow_exception(load->error);
+    } catch (const std::exception& e) {
+      qWarning("Cannot read %s: %s", fileName_.c_str(), e.what());
+    }
+    ShowStatus();
+    return;
+  }
+  setReadOnly(load->readOnly);
+  const QTextCursor was = textCursor();
+  const int anchorLine = document()->findBlock(was.anchor()).blockNumber();
+  const int anchorColumn = was.anchor() - document()->findBlock(was.anchor()).position();
+  const int line = was.blockNumber(), column = was.positionInBlock();
+  const int top = verticalScrollBar()->value(), left = horizontalScrollBar()->value();
+  QTextDocument* document = load->document.release();
+  document->setDefaultFont(this->document()->defaultFont());
+  document->setDefaultTextOption(this->document()->defaultTextOption());
+  document->setDocumentMargin(this->document()->documentMargin());
+  document->setParent(this);  // the earlier document goes when it is ours
+  file_ = std::move(load->file);
+  setDocument(document);
+  canUndo_ = canRedo_ = false;
+  QTextCursor c = CursorAt(anchorLine + 1, anchorColumn + 1);
+  c.setPosition(CursorAt(line + 1, column + 1).position(), QTextCursor::KeepAnchor);
+  setTextCursor(c);
+  verticalScrollBar()->setValue(top);
+  horizontalScrollBar()->setValue(left);
+  SetModified(false);
+  UpdateLayout();
+  ShowStatus();
+}
+
+std::string TTextFileEditor::Utf8Text() const {
+  FinishLoading();
+  return RawText(*document()).toStdString();
+}
 
 void TTextFileEditor::SaveToFile(const std::string& path) {
+  FinishLoading();
+  if (loadFailed_) throw EFOpenError("Cannot open file " + fileName_);
   if (trimTrailing_) TrimTrailingBlanks();
   file_.Save(path, Utf8Text(), createBackup_);
   fileName_ = path;
@@ -137,6 +266,7 @@ void TTextFileEditor::SaveToFile(const std::string& path) {
 // --- text ------------------------------------------------------------------
 
 std::string TTextFileEditor::Text() const {
+  FinishLoading();
   std::string text = FromQString(RawText(*document()));
   const std::string& lineEnd = file_.LineEnd();
   if (lineEnd == "\n") return text;
@@ -149,6 +279,7 @@ std::string TTextFileEditor::Text() const {
 }
 
 void TTextFileEditor::SetText(const std::string& text) {
+  FinishLoading();
   QString q = ToQString(text);
   q.replace("\r\n", "\n");
   for (auto& m : markers_) m = QTextCursor();
@@ -160,11 +291,15 @@ void TTextFileEditor::SetText(const std::string& text) {
 bool TTextFileEditor::Modified() const { return document()->isModified(); }
 
 void TTextFileEditor::SetModified(bool modified) {
+  if (modified) FinishLoading();
   document()->setModified(modified);
   ShowStatus();
 }
 
-int TTextFileEditor::LineCount() const { return document()->blockCount(); }
+int TTextFileEditor::LineCount() const {
+  FinishLoading();
+  return document()->blockCount();
+}
 
 std::string TTextFileEditor::LineText(int line) const {
   if (line < 1 || line > LineCount()) return "";
@@ -178,6 +313,7 @@ std::string TTextFileEditor::PrintableLine(int line, int maxLength) const {
 }
 
 int64_t TTextFileEditor::TextLength() const {
+  FinishLoading();
   const int64_t chars = document()->characterCount() - 1;  // without the final separator
   return chars + (file_.LineEnd().size() - 1) * static_cast<int64_t>(LineCount() - 1);
 }
@@ -185,6 +321,7 @@ int64_t TTextFileEditor::TextLength() const {
 // --- caret and view ----------------------------------------------------------
 
 QTextCursor TTextFileEditor::CursorAt(int line, int column) const {
+  FinishLoading();
   line = std::clamp(line, 1, LineCount());
   QTextBlock block = document()->findBlockByNumber(line - 1);
   QTextCursor c(block);
@@ -192,9 +329,15 @@ QTextCursor TTextFileEditor::CursorAt(int line, int column) const {
   return c;
 }
 
-int TTextFileEditor::CaretLine() const { return textCursor().blockNumber() + 1; }
+int TTextFileEditor::CaretLine() const {
+  FinishLoading();
+  return textCursor().blockNumber() + 1;
+}
 
-int TTextFileEditor::CaretColumn() const { return textCursor().positionInBlock() + 1; }
+int TTextFileEditor::CaretColumn() const {
+  FinishLoading();
+  return textCursor().positionInBlock() + 1;
+}
 
 void TTextFileEditor::SetCaret(int line, int column) {
   setTextCursor(CursorAt(line, column));
@@ -202,10 +345,12 @@ void TTextFileEditor::SetCaret(int line, int column) {
 }
 
 int TTextFileEditor::TopLine() const {
+  FinishLoading();
   return cursorForPosition(QPoint(1, 1)).blockNumber() + 1;
 }
 
 void TTextFileEditor::SetTopLine(int line) {
+  FinishLoading();
   QTextBlock block = document()->findBlockByNumber(std::clamp(line, 1, LineCount()) - 1);
   const QRectF r = document()->documentLayout()->blockBoundingRect(block);
   verticalScrollBar()->setValue(static_cast<int>(r.top()));
@@ -229,6 +374,7 @@ int TTextFileEditor::FirstVisibleColumn() const {
 bool TTextFileEditor::HasSelection() const { return textCursor().hasSelection(); }
 
 std::string TTextFileEditor::SelectedText() const {
+  FinishLoading();
   QString s = textCursor().selectedText();
   s.replace(QChar::ParagraphSeparator, '\n');
   return FromQString(s);
@@ -240,6 +386,36 @@ void TTextFileEditor::SetSelection(int line1, int column1, int line2, int column
   setTextCursor(c);
 }
 
+void TTextFileEditor::SelectAllText() {
+  FinishLoading();
+  selectAll();
+}
+
+void TTextFileEditor::CutToClipboard() {
+  FinishLoading();
+  cut();
+}
+
+void TTextFileEditor::CopyToClipboard() {
+  FinishLoading();
+  copy();
+}
+
+void TTextFileEditor::PasteFromClipboard() {
+  FinishLoading();
+  paste();
+}
+
+void TTextFileEditor::Undo() {
+  FinishLoading();
+  undo();
+}
+
+void TTextFileEditor::Redo() {
+  FinishLoading();
+  redo();
+}
+
 bool TTextFileEditor::CanUndo() const { return canUndo_; }
 bool TTextFileEditor::CanRedo() const { return canRedo_; }
 
@@ -247,6 +423,7 @@ bool TTextFileEditor::CanRedo() const { return canRedo_; }
 
 bool TTextFileEditor::Search(const std::string& text, TSearchOptions options) {
   if (text.empty()) return false;
+  FinishLoading();
   QTextCursor from = textCursor();
   const bool backward = options & soBackward;
   if (options & soGlobal) from.movePosition(backward ? QTextCursor::End : QTextCursor::Start);
@@ -261,6 +438,7 @@ bool TTextFileEditor::Search(const std::string& text, TSearchOptions options) {
 int TTextFileEditor::Replace(const std::string& text, const std::string& with,
                              TSearchOptions options) {
   if (text.empty()) return -1;
+  FinishLoading();
   const QString what = ToQString(text), by = ToQString(with);
   const bool backward = options & soBackward;
   QTextCursor from = textCursor();
@@ -293,6 +471,7 @@ int TTextFileEditor::Replace(const std::string& text, const std::string& with,
 
 void TTextFileEditor::SetMarker(int n) {
   if (n < 0 || n > 9) return;
+  FinishLoading();
   markers_[n] = QTextCursor(document());
   markers_[n].setPosition(textCursor().position());
   gutter_->update();
@@ -331,6 +510,7 @@ void TTextFileEditor::PaintMarkers(QPainter& p, int width) const {
 
 bool TTextFileEditor::GotoMarker(int n) {
   if (!IsMarkerSet(n)) return false;
+  FinishLoading();
   QTextCursor c = textCursor();
   c.setPosition(markers_[n].position());
   setTextCursor(c);
@@ -373,6 +553,7 @@ void TTextFileEditor::SetEditorFont(const QFont& f) {
 }
 
 int TTextFileEditor::TrimTrailingBlanks() {
+  FinishLoading();
   int changed = 0;
   QTextCursor edit(document());
   edit.beginEditBlock();
@@ -449,6 +630,7 @@ bool TTextFileEditor::event(QEvent* e) {
 }
 
 void TTextFileEditor::keyPressEvent(QKeyEvent* e) {
+  FinishLoading();
   bool consumed = false;
   const int command = controller_->Translate(KeyOf(*e), consumed);
   if (!consumed) {
@@ -604,6 +786,7 @@ void TTextFileEditor::BlockCommand(int command) {
 }
 
 void TTextFileEditor::ExecuteCommand(int command) {
+  FinishLoading();
   const bool select = command & ccSelect;
   const int cmd = command & ~ccSelect;
   if (cmd >= ccSetMarker0 && cmd < ccSetMarker0 + 10) {

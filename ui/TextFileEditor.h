@@ -7,6 +7,11 @@
 // only changes how it is shown). Texts are ANSI strings; the file itself is
 // read and written through TTextFile (its encoding and line end kept, an
 // unchanged text written back byte for byte).
+//
+// A large file opens in two steps: its first lines show at once, read-only,
+// while the whole text is decoded and built into a document on a worker
+// thread; the document then replaces them. Every call that reads or changes
+// the text or the caret waits for that first, so callers see the whole file.
 #pragma once
 
 #include <QTextCursor>
@@ -14,6 +19,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/TextFile.h"
@@ -38,15 +44,25 @@ class TTextFileEditor : public QTextEdit {
   void SetFileName(const std::string& name) { fileName_ = name; }
   // Raises EFOpenError when the file cannot be read.
   void Open(const std::string& path);
+  // True while a large file's text is still being built (see above).
+  bool Loading() const { return load_ != nullptr; }
+  // Waits until the whole text of the file opened last is shown.
+  void FinishLoading() const;
   // Writes atomically through a symbolic link (a backup "<name>.bak" first
   // when enabled and the file exists); raises Exception on failure. Takes
   // `path` as file name and clears the modified flag.
   void SaveToFile(const std::string& path);
   void Save() { SaveToFile(fileName_); }
-  bool Utf8() const { return file_.Encoding() == TTextEncoding::teUtf8; }
+  bool Utf8() const { return File().Encoding() == TTextEncoding::teUtf8; }
   // The file as read or saved last: encoding, line end, stamp on disk.
-  const TTextFile& File() const { return file_; }
-  TTextFile& File() { return file_; }
+  const TTextFile& File() const {
+    FinishLoading();
+    return file_;
+  }
+  TTextFile& File() {
+    FinishLoading();
+    return file_;
+  }
   // The text as the file keeps it (UTF-8, lines ended by "\n").
   std::string Utf8Text() const;
 
@@ -78,12 +94,12 @@ class TTextFileEditor : public QTextEdit {
   bool HasSelection() const;
   std::string SelectedText() const;
   void SetSelection(int line1, int column1, int line2, int column2);
-  void SelectAllText() { selectAll(); }
-  void CutToClipboard() { cut(); }
-  void CopyToClipboard() { copy(); }
-  void PasteFromClipboard() { paste(); }
-  void Undo() { undo(); }
-  void Redo() { redo(); }
+  void SelectAllText();
+  void CutToClipboard();
+  void CopyToClipboard();
+  void PasteFromClipboard();
+  void Undo();
+  void Redo();
   bool CanUndo() const;
   bool CanRedo() const;
 
@@ -140,6 +156,9 @@ class TTextFileEditor : public QTextEdit {
 
  private:
   friend class TMarkerGutter;
+  struct TLoad;
+  void StartLoad(std::string bytes, const TFileStamp& stamp);
+  void ShowLoaded(int generation);
   QTextCursor CursorAt(int line, int column) const;
   void PaintMarkers(QPainter& painter, int width) const;
   void Move(int command, bool select);
@@ -168,6 +187,9 @@ class TTextFileEditor : public QTextEdit {
   TRulerBand* ruler_;
   TMarkerGutter* gutter_;
   TCommandProcessor* controller_;
+  std::unique_ptr<TLoad> load_;
+  int loads_ = 0;
+  bool loadFailed_ = false;  // the last load ran out of memory
 };
 
 // Expands tabs to stops every `tabSize` columns.

@@ -3,7 +3,8 @@
 //   bench_notepad scroll FILE   then page down 300 times, jump to the end and
 //                               back, and type a character at the end
 // Prints "<what> ms=<elapsed> peak_kb=<max resident>"; for scrolling also
-// the slowest single step ("max_step_ms").
+// when the whole text was in ("loaded ms") and the slowest single step
+// ("max_step_ms"). Opening ends the process at the first screen.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -98,10 +100,13 @@ int main(int argc, char** argv) {
   window.OpenFile(argv[2], false);
   window.repaint();
   ProcessMessages();
-  std::printf("open ms=%lld peak_kb=%ld lines=%d\n", static_cast<long long>(timer.elapsed()), PeakKb(),
-              window.Editor()->LineCount());
-  if (std::strcmp(argv[1], "scroll") != 0) return 0;
+  std::printf("open ms=%lld peak_kb=%ld\n", static_cast<long long>(timer.elapsed()), PeakKb());
+  std::fflush(stdout);
+  // The process ends at the first screen, as `less | head` does.
+  if (std::strcmp(argv[1], "scroll") != 0) std::_Exit(0);
   TVesRulerTextFileEditor& editor = *window.Editor();
+  const int lines = editor.LineCount();  // waits for the whole text
+  std::printf("loaded ms=%lld lines=%d\n", static_cast<long long>(timer.elapsed()), lines);
   editor.setFocus();
   qint64 slowest = 0;
   auto step = [&](auto action) {

@@ -663,7 +663,6 @@ void TEditForm::OpenFile(const std::string& path, bool addToMru) {
   // The other options were set on the empty editor: setting them again would
   // lay out the whole text at once.
   sheet.editor->SetCreateBackup(settings_.Backup && !sheet.doc.IsForm());
-  sheet.editor->SetCaret(1, 1);
   sheet.editor->SetModified(false);
   if (addToMru) mru_->AddItem(path);
   ShowCaption();
@@ -808,6 +807,7 @@ void TEditForm::InsertFile1Click() {
   if (!Dialogs().OpenDialog(request)) return;
   TTextFile file;
   file.Load(request.fileName);
+  editor_->FinishLoading();
   editor_->textCursor().insertText(QString::fromStdString(file.Text()));
   editor_->ensureCursorVisible();
   RefreshStates();
@@ -879,6 +879,12 @@ void TEditForm::ActiveEditorShowStatus() {
     return;
   }
   set("sbKey", editor_->InsertMode() ? "Ins" : "Ovr");
+  if (editor_->Loading()) {  // the editor calls again when the whole text is in
+    for (const char* name : {"sbRowCol", "sbLines", "sbTopLine", "sbBytes", "sbText"}) set(name, "");
+    set("sbStatus", "Loading");
+    RefreshStates();
+    return;
+  }
   TNoteSheet* sheet = CurrentSheet();
   set("sbText", sheet->doc.IsForm() ? "Binary form"
                                     : EncodingName(editor_->File()) + ", " + LineEndName(editor_->File().LineEnd()));

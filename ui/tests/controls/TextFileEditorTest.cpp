@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QTextBlock>
+#include <QThread>
 
 #include <memory>
 
@@ -186,6 +188,59 @@ TEST_F(TextFileEditorTest, OpenSaveKeepsBytesAndEncoding) {
   EXPECT_EQ(test::ReadFile(utf), "caf\xc3\xa9!\n");
 
   EXPECT_ANY_THROW(editor->Open(dir + "/missing.txt"));
+}
+
+// A large file shows its first lines at once, read-only, and its whole text
+// once built: every reader waits for it, the caret stays where the user put
+// it, and saving writes the same bytes.
+TEST_F(TextFileEditorTest, LargeFileOpensInTwoSteps) {
+  const std::string path = test::MakeTempSubdir("large") + "/large.txt";
+  std::string raw;
+  int lines = 1;
+  for (; raw.size() < (size_t(2) << 20); ++lines) raw += "line " + std::to_string(lines) + " caf\xe9\r\n";
+  raw += "last";
+  test::WriteFile(path, raw);
+
+  editor->Open(path);
+  ASSERT_TRUE(editor->Loading());
+  EXPECT_TRUE(editor->isReadOnly());
+  EXPECT_EQ(editor->document()->firstBlock().text().toStdString(), "line 1 caf\u00e9");
+  EXPECT_LT(editor->document()->blockCount(), lines);
+  QTextCursor c = editor->textCursor();
+  c.movePosition(QTextCursor::Down);
+  c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 3);
+  editor->setTextCursor(c);
+  EXPECT_EQ(editor->LineCount(), lines);
+  EXPECT_FALSE(editor->Loading());
+  EXPECT_FALSE(editor->isReadOnly());
+  EXPECT_EQ(editor->CaretLine(), 2);
+  EXPECT_EQ(editor->CaretColumn(), 4);
+  EXPECT_EQ(editor->LineText(lines), "last");
+  EXPECT_FALSE(editor->Utf8());
+  EXPECT_FALSE(editor->Modified());
+  editor->SaveToFile(path);
+  EXPECT_EQ(test::ReadFile(path), raw);
+  editor->insertPlainText("x");
+  editor->Save();
+  raw.insert(raw.find("\r\n") + 2 + 3, "x");
+  EXPECT_EQ(test::ReadFile(path), raw);
+
+  // Left alone, the editor takes the text in from the event loop and says so.
+  editor->Open(path);
+  int statusShown = 0;
+  editor->onShowStatus = [&] { ++statusShown; };
+  for (int i = 0; i < 1000 && editor->Loading(); ++i) {
+    QApplication::processEvents();
+    QThread::msleep(10);
+  }
+  EXPECT_FALSE(editor->Loading());
+  EXPECT_GT(statusShown, 0);
+  EXPECT_EQ(editor->TextLength(), static_cast<int64_t>(raw.size()));
+  editor->onShowStatus = nullptr;
+  // Closed while loading: the worker is waited for.
+  editor->Open(path);
+  EXPECT_TRUE(editor->Loading());
+  editor.reset();
 }
 
 TEST_F(TextFileEditorTest, NewFileStartsEmptyAndUnmodified) {
