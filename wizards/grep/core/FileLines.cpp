@@ -14,8 +14,7 @@ TVesFileLines::TVesFileLines(const std::string& fileName) : TFileStream(fileName
 
 std::string TVesFileLines::ReadLine(int64_t offset) {
   char buffer[kMaxLine];
-  Seek(offset, SeekOrigin::Beginning);
-  size_t n = Read(buffer, sizeof buffer);
+  size_t n = ReadAt(offset, buffer, sizeof buffer);
   std::string line;
   for (size_t i = 0; i < n && buffer[i] != '\r' && buffer[i] != '\n'; ++i) {
     if (buffer[i] == '\t')
@@ -29,21 +28,20 @@ std::string TVesFileLines::ReadLine(int64_t offset) {
 std::string TVesFileLines::ReadRawLine(int64_t offset, size_t max) {
   std::string line;
   char buffer[4096];
-  Seek(offset, SeekOrigin::Beginning);
-  while (line.size() < max) {
-    size_t n = Read(buffer, std::min(sizeof buffer, max - line.size()));
-    if (n == 0) break;
+  size_t n = ReadAt(offset, buffer, std::min(sizeof buffer, max));
+  while (n > 0) {
     for (size_t i = 0; i < n; ++i)
       if (buffer[i] == '\r' || buffer[i] == '\n') return line.append(buffer, i);
     line.append(buffer, n);
+    n = Read(buffer, std::min(sizeof buffer, max - line.size()));
   }
   return line;
 }
 
 std::string TVesFileLines::ReadHexLine(int64_t offset) {
+  if (offset < 0) return std::string(75, ' ');
   unsigned char bytes[16];
-  Seek(offset, SeekOrigin::Beginning);
-  size_t n = Read(bytes, sizeof bytes);
+  size_t n = ReadAt(offset, bytes, sizeof bytes);
   char position[20];
   std::snprintf(position, sizeof position, "%.08llx", static_cast<unsigned long long>(offset));
   std::string line = position;
@@ -58,6 +56,11 @@ std::string TVesFileLines::ReadHexLine(int64_t offset) {
 }
 
 int64_t TVesFileLines::FileSize() { return Size(); }
+
+size_t TVesFileLines::ReadAt(int64_t offset, void* buffer, size_t count) {
+  if (offset < 0 || Seek(offset, SeekOrigin::Beginning) != offset) return 0;
+  return Read(buffer, count);
+}
 
 std::string FileNodeText(const std::string& fileName, bool fullPath) {
   std::string name = UpperCase(ExtractFileName(fileName));

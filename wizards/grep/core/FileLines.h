@@ -26,9 +26,15 @@ class TVesFileLines : public TFileStream {
   std::string ReadRawLine(int64_t offset, size_t max = 65536);
   // 16 bytes from `offset` as a 75-character line: the position "%.08x",
   // from column 10 each byte as two upper-case hex digits and a blank, from
-  // column 59 the bytes as characters ('.' below 32 and above 127).
+  // column 59 the bytes as characters ('.' below 32 and above 127). An
+  // offset before the start gives 75 blanks.
   std::string ReadHexLine(int64_t offset);
   int64_t FileSize();
+
+ private:
+  // Reads up to `count` bytes at `offset`; none before the start or when the
+  // file cannot seek there (never from the last position).
+  size_t ReadAt(int64_t offset, void* buffer, size_t count);
 };
 
 // The file node's text: the upper-case file name, with `fullPath` followed

@@ -27,6 +27,38 @@ THistoryKeys KeysOf(THistory which) {
   return {"GrepSpecCount", "Grep\\GrepSpecs"};
 }
 
+// A value stored as another kind than the grep writes reads as its default.
+template <class T, class Read>
+T OrDefault(T def, Read read) {
+  try {
+    return read();
+  } catch (const ERegistryException&) {
+    return def;
+  }
+}
+
+class TSettingsIni {
+ public:
+  TSettingsIni() : ini_(kRoot) {}
+  std::string String(const std::string& section, const std::string& name, const std::string& def) {
+    return OrDefault(def, [&] { return ini_.ReadString(section, name, def); });
+  }
+  int32_t Integer(const std::string& section, const std::string& name, int32_t def) {
+    return OrDefault(def, [&] { return ini_.ReadInteger(section, name, def); });
+  }
+  bool Bool(const std::string& section, const std::string& name, bool def) {
+    return OrDefault(def, [&] { return ini_.ReadBool(section, name, def); });
+  }
+
+ private:
+  TRegIniFile ini_;
+};
+
+// A text value of an open key; empty when missing or of another kind.
+std::string TextValue(TRegistry& reg, const std::string& name) {
+  return reg.ValueExists(name) ? OrDefault(std::string(), [&] { return reg.ReadString(name); }) : std::string();
+}
+
 std::string EntryName(int index) {
   char name[16];
   std::snprintf(name, sizeof name, "%02d", index);
@@ -44,8 +76,8 @@ std::string Below(const std::string& root, const std::string& a, const std::stri
 std::string RootDir(const char* key) {
   TRegistry reg;
   reg.SetRootKey(HKEY_LOCAL_MACHINE);
-  if (!reg.OpenKeyReadOnly(key) || !reg.ValueExists("RootDir")) return "";
-  return reg.ReadString("RootDir");
+  if (!reg.OpenKeyReadOnly(key)) return "";
+  return TextValue(reg, "RootDir");
 }
 
 void SeedCompilers() {
@@ -69,10 +101,10 @@ void SeedCompilers() {
 }  // namespace
 
 TGrepSettings LoadGrepSettings(bool startedWithStrings) {
-  TRegIniFile ini(kRoot);
+  TSettingsIni ini;
   TGrepSettings s;
-  auto flag = [&](const char* name, bool& value) { value = ini.ReadBool(kSection, name, value); };
-  s.lastPathWas = ini.ReadString(kSection, "LastPathWas", "");
+  auto flag = [&](const char* name, bool& value) { value = ini.Bool(kSection, name, value); };
+  s.lastPathWas = ini.String(kSection, "LastPathWas", "");
   flag("LastPath", s.lastPath);
   flag("AddToPath", s.addToPath);
   flag("NoProgress", s.noProgress);
@@ -88,17 +120,17 @@ TGrepSettings LoadGrepSettings(bool startedWithStrings) {
   flag("InternalView", s.internalView);
   flag("StayOnTop", s.stayOnTop);
   flag("Hints", s.hints);
-  if (!startedWithStrings) s.lastFileSpec = ini.ReadString(kSection, "LastFileSpec", s.lastFileSpec);
-  s.lastToken = ini.ReadString(kSection, "LastToken", "");
+  if (!startedWithStrings) s.lastFileSpec = ini.String(kSection, "LastFileSpec", s.lastFileSpec);
+  s.lastToken = ini.String(kSection, "LastToken", "");
   flag("CaseSens", s.caseSens);
   flag("Recurse", s.recurse);
-  s.left = ini.ReadInteger(kSection, "Left", s.left);
-  s.top = ini.ReadInteger(kSection, "Top", s.top);
-  s.fontName = ini.ReadString(kSection, "FontName", s.fontName);
-  s.fontSize = ini.ReadInteger(kSection, "FontSize", s.fontSize);
-  s.fontHeight = ini.ReadInteger(kSection, "FontHeight", s.fontHeight);
-  s.fontColour = ini.ReadInteger(kSection, "FontColour", s.fontColour);
-  s.fontStyle = ini.ReadInteger(kSection, "FontStyle", s.fontStyle);
+  s.left = ini.Integer(kSection, "Left", s.left);
+  s.top = ini.Integer(kSection, "Top", s.top);
+  s.fontName = ini.String(kSection, "FontName", s.fontName);
+  s.fontSize = ini.Integer(kSection, "FontSize", s.fontSize);
+  s.fontHeight = ini.Integer(kSection, "FontHeight", s.fontHeight);
+  s.fontColour = ini.Integer(kSection, "FontColour", s.fontColour);
+  s.fontStyle = ini.Integer(kSection, "FontStyle", s.fontStyle);
   return s;
 }
 
@@ -138,10 +170,10 @@ void SaveGrepSettings(const TGrepSettings& s) {
 
 std::vector<std::string> LoadHistory(THistory which) {
   THistoryKeys keys = KeysOf(which);
-  TRegIniFile ini(kRoot);
-  int count = std::clamp(ini.ReadInteger(kSection, keys.count, 0), 0, 100);
+  TSettingsIni ini;
+  int count = std::clamp(ini.Integer(kSection, keys.count, 0), 0, 100);
   std::vector<std::string> entries;
-  for (int i = 0; i < count; ++i) entries.push_back(ini.ReadString(keys.section, EntryName(i), ""));
+  for (int i = 0; i < count; ++i) entries.push_back(ini.String(keys.section, EntryName(i), ""));
   return entries;
 }
 
@@ -165,6 +197,7 @@ std::vector<std::string> LoadCompilers() {
     SeedCompilers();
     if (reg.OpenKeyReadOnly(kCompilers)) names = reg.GetKeyNames();
   }
+  std::erase_if(names, [](const std::string& name) { return !ValidCompilerName(name); });
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -173,10 +206,9 @@ TCompiler ReadCompiler(const std::string& name) {
   TCompiler c;
   TRegistry reg;
   if (!ValidCompilerName(name) || !reg.OpenKeyReadOnly(std::string(kCompilers) + "\\" + name)) return c;
-  auto read = [&](const char* value) { return reg.ValueExists(value) ? reg.ReadString(value) : std::string(); };
-  c.vcl = read("Path1");
-  c.rtl = read("Path2");
-  c.include = read("Path3");
+  c.vcl = TextValue(reg, "Path1");
+  c.rtl = TextValue(reg, "Path2");
+  c.include = TextValue(reg, "Path3");
   return c;
 }
 

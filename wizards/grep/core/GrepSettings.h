@@ -33,9 +33,11 @@ struct TGrepSettings {
   std::string rtlDir, vclDir;
   std::string fontName = "Courier New";
   int fontSize = 8, fontHeight = -14, fontColour = 0, fontStyle = 0;
+
+  bool operator==(const TGrepSettings&) const = default;
 };
 
-// Missing values give the defaults; with `startedWithStrings` the file spec
+// Missing values, and values stored as another kind, give the defaults; with `startedWithStrings` the file spec
 // is not read.
 TGrepSettings LoadGrepSettings(bool startedWithStrings);
 void SaveGrepSettings(const TGrepSettings& settings);
@@ -54,7 +56,7 @@ struct TCompiler {
 
 // True when `name` can be a compiler's key name: not empty, no '\'.
 bool ValidCompilerName(const std::string& name);
-// The compiler names (subkeys of "Software\Vesper\Grep\Compilers"), sorted;
+// The valid compiler names (subkeys of "Software\Vesper\Grep\Compilers"), sorted;
 // seeded from the IDE's root folders when there is none.
 std::vector<std::string> LoadCompilers();
 // Empty folders when the compiler or its key is missing or the name invalid.
