@@ -1,10 +1,8 @@
 // `vesper procs`: lists the routine headings of a Pascal unit as the
 // functions-and-procedures window fills its lists.
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/Files.h"
@@ -13,6 +11,7 @@
 #include "tools/vesper/Command.h"
 #include "wizards/funcproc/core/LexAnalyser.h"
 #include "wizards/funcproc/core/RoutineFinder.h"
+#include "wizards/funcproc/core/RoutineLists.h"
 
 namespace vesper::cli {
 namespace {
@@ -40,52 +39,34 @@ const char kUsage[] =
     "The line count and time go to stderr. A scanner error is reported on\n"
     "stderr, after the entries found before it, with exit code 1.\n";
 
-// The window's sorted list boxes: ordered ignoring case, equal texts in the
-// order they were added.
-class TSortedLists : public IRoutineSink {
- public:
-  void ClearLists() override {
-    for (auto& l : lists_) l.clear();
-  }
-  void AddRoutine(TRoutineList list, const std::string& text, int line) override {
-    lists_[list].emplace_back(text, line);
-  }
-  std::string Listing(bool single) {
-    std::string out;
-    AppendList(out, single ? "[single]" : "[functions]", lists_[rlFunctions]);
-    if (!single) AppendList(out, "[procedures]", lists_[rlProcedures]);
-    return out;
-  }
-  void Json(bool single) {
-    TJsonLines lines;
-    AppendJson(lines, single ? "single" : "functions", lists_[rlFunctions]);
-    if (!single) AppendJson(lines, "procedures", lists_[rlProcedures]);
-  }
-
- private:
-  using Entries = std::vector<std::pair<std::string, int>>;
-  static void Sort(Entries& entries) {
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](auto& a, auto& b) { return CompareText(a.first, b.first) < 0; });
-  }
-  static void AppendList(std::string& out, const char* title, Entries& entries) {
-    Sort(entries);
-    out += title;
+void AppendList(std::string& out, const char* title, const std::vector<TRoutineEntry>& entries) {
+  out += title;
+  out += '\n';
+  for (auto& e : entries) {
+    out += std::to_string(e.Line);
+    out += '\t';
+    out += OutText(e.Text);
     out += '\n';
-    for (auto& [text, line] : entries) {
-      out += std::to_string(line);
-      out += '\t';
-      out += OutText(text);
-      out += '\n';
-    }
   }
-  static void AppendJson(TJsonLines& lines, const char* list, Entries& entries) {
-    Sort(entries);
-    for (auto& [text, line] : entries)
-      lines.Add(TJsonObject().Str("list", list).Num("line", line).Str("text", OutText(text)).Text());
-  }
-  Entries lists_[2];
-};
+}
+
+std::string Listing(TRoutineLists& lists, bool single) {
+  std::string out;
+  AppendList(out, single ? "[single]" : "[functions]", lists.Entries(rlFunctions));
+  if (!single) AppendList(out, "[procedures]", lists.Entries(rlProcedures));
+  return out;
+}
+
+void AppendJson(TJsonLines& lines, const char* list, const std::vector<TRoutineEntry>& entries) {
+  for (auto& e : entries)
+    lines.Add(TJsonObject().Str("list", list).Num("line", e.Line).Str("text", OutText(e.Text)).Text());
+}
+
+void WriteJson(TRoutineLists& lists, bool single) {
+  TJsonLines lines;
+  AppendJson(lines, single ? "single" : "functions", lists.Entries(rlFunctions));
+  if (!single) AppendJson(lines, "procedures", lists.Entries(rlProcedures));
+}
 
 bool ParseProcsArgs(const std::vector<std::string>& args, std::string& file, TFuncProcOptions& o,
                     bool& json, std::string& error) {
@@ -123,7 +104,7 @@ int RunProcs(const std::vector<std::string>& args) {
     return FileFail(file, "Cannot open file " + file);
   }
 
-  TSortedLists lists;
+  TRoutineLists lists;
   TRoutineFinder finder(lists, options);
   auto start = std::chrono::steady_clock::now();
   int lines = 0;
@@ -141,9 +122,9 @@ int RunProcs(const std::vector<std::string>& args) {
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                 std::chrono::steady_clock::now() - start).count();
   if (json)
-    lists.Json(options.SingleList);
+    WriteJson(lists, options.SingleList);
   else
-    WriteStdout(lists.Listing(options.SingleList));
+    WriteStdout(Listing(lists, options.SingleList));
   std::fflush(stdout);
   if (!scanError.empty()) {
     FileFail(file, scanError);
