@@ -141,7 +141,7 @@ TProjectManager::TProjectManager(ide::TIToolServices* toolServices, std::string 
                                  QWidget* parent)
     : QMainWindow(parent), toolServices_(toolServices), modulePath_(std::move(modulePath)), cppBuilder_(cppBuilder) {
   setObjectName("ProjectManager");
-  resize(300, 420);
+  resize(380, 440);
   tv_ = new TProjectTree(*this);
   tv_->setObjectName("Projects");
   tv_->setHeaderHidden(true);
