@@ -97,8 +97,8 @@ run_set() {  # kind target
     if [[ "$kind" == tree* ]]; then gflags=(-rnE); vflags=(-r); fi
     [[ -n "$flag" ]] && { gflags+=("$flag"); vflags+=("$flag"); }
     local tv tvn tg tr trn
-    tv=$(best sh -c '"$0" grep "$@" > "'"$out"'/vesper.txt" 2>/dev/null' "$VESPER" -j1 "${vflags[@]}" -- "$pat" "$target")
-    tvn=$(best sh -c '"$0" grep "$@" > "'"$out"'/vesper-n.txt" 2>/dev/null' "$VESPER" -j"$JOBS" "${vflags[@]}" -- "$pat" "$target")
+    tv=$(best sh -c '"$0" grep "$@" > "'"$out"'/vesper.txt" 2>/dev/null' "$VESPER" -j 1 "${vflags[@]}" -- "$pat" "$target")
+    tvn=$(best sh -c '"$0" grep "$@" > "'"$out"'/vesper-n.txt" 2>/dev/null' "$VESPER" -j "$JOBS" "${vflags[@]}" -- "$pat" "$target")
     cmp -s "$out/vesper.txt" "$out/vesper-n.txt" || echo "  ($name: -j$JOBS output differs from -j1)" >&2
     tg=$(best sh -c 'LC_ALL=C grep "$@" > "'"$out"'/grep.txt" 2>/dev/null' grep "${gflags[@]}" -e "$pat" "$target")
     tr=$(best sh -c 'rg "$@" > "'"$out"'/rg.txt" 2>/dev/null' rg "${rflags[@]}" "${rgflags[@]}" -e "$rgpat" "$target")
