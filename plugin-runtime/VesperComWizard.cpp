@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/Files.h"
 #include "platform/Registry.h"
 
 namespace vesper {
@@ -32,6 +33,12 @@ void TVesperComWizard::GetWizardInfo(unsigned char* name, int32_t nameMax, unsig
   SetShortString(parentMenuText, parentMenuTextMax, identity_->ParentMenuText);
   SetShortString(menuText, menuTextMax, identity_->MenuText);
   SetShortString(shortcut, shortcutMax, identity_->Shortcut);
+}
+
+std::string TVesperComWizard::ModulePath() const { return DLLName.empty() ? GetDLLName() : DLLName; }
+
+std::string TVesperComWizard::HelpFile(const std::string& name) const {
+  return ExtractFilePath(ModulePath()) + name;
 }
 
 bool TVesperComWizard::GetInterface(const TIID& iid, void** obj) {

@@ -57,6 +57,11 @@ class TVesperComWizard : public TComObjectWith<IVesperWizard, IVesperRunStrings>
   const TWizardIdentity* Identity() const { return identity_; }
   void SetIdentity(const TWizardIdentity* identity) { identity_ = identity; }
 
+  // This module's path: as the host passed it, else where it was loaded from.
+  std::string ModulePath() const;
+  // The help page `name` beside the module.
+  std::string HelpFile(const std::string& name) const;
+
  protected:
   // A wizard class that lists IVesperRunStrings returns true.
   virtual bool HasRunStrings() const { return false; }

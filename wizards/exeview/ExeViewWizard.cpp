@@ -2,8 +2,6 @@
 // menu on the project's output file, a modal one from run strings.
 #include <QPointer>
 
-#include "platform/Files.h"
-#include "platform/Modules.h"
 #include "platform/StringList.h"
 #include "plugin-runtime/VesperComWizard.h"
 #include "ui/Application.h"
@@ -32,7 +30,7 @@ class TExeViewWizard : public TVesperComWizard {
     if (!window_) window_ = new TExeViewScrn(ToolServices, ModulePath());
     window_->SetToolServices(ToolServices);
     window_->SetModulePath(ModulePath());
-    window_->SetHelpFile(HelpFile());
+    window_->SetHelpFile(HelpFile(kHelpFile));
     window_->showNormal();
     window_->raise();
     window_->OpenProjectOutput();
@@ -41,7 +39,7 @@ class TExeViewWizard : public TVesperComWizard {
   void RunStrings(TStrings* strings, int32_t) override {
     EnsureApplication();
     TExeViewScrn window(nullptr, ModulePath());
-    window.SetHelpFile(HelpFile());
+    window.SetHelpFile(HelpFile(kHelpFile));
     window.SetStartFile(strings && strings->Count() > 0 ? strings->Strings(0) : "");
     if (strings && strings->Count() > 0 && !strings->Strings(0).empty()) {
       ProcessMessages();
@@ -60,12 +58,6 @@ class TExeViewWizard : public TVesperComWizard {
   bool HasRunStrings() const override { return true; }
 
  private:
-  // This module's path: as the host passed it, else where it was loaded from.
-  std::string ModulePath() const {
-    return DLLName.empty() ? GetModuleFileNameOfAddress(reinterpret_cast<const void*>(&kHelpFile)) : DLLName;
-  }
-  std::string HelpFile() const { return ExtractFilePath(ModulePath()) + kHelpFile; }
-
   QPointer<TExeViewScrn> window_;
 };
 

@@ -1,7 +1,5 @@
 // The expert manager's wizard class: a modal window for one execution, from
 // the IDE on the running IDE's experts, stand-alone on the IDE chosen.
-#include "platform/Files.h"
-#include "platform/Modules.h"
 #include "plugin-runtime/VesperComWizard.h"
 #include "ide/ToolIntf.h"
 #include "ui/Application.h"
@@ -51,14 +49,10 @@ class TExpertWizard : public TVesperComWizard {
  private:
   void ShowWindow(ide::TIToolServices* services, const TIdeKind& ide) {
     TExpertMgrWin window(services, ide, ModulePath());
-    window.SetHelpFile(ExtractFilePath(ModulePath()) + kHelpFile);
+    window.SetHelpFile(HelpFile(kHelpFile));
     window.Open();
     if (!services) window.WarnIfIdeRunning();
     Dialogs().ShowModal(window);
-  }
-  // This module's path: as the host passed it, else where it was loaded from.
-  std::string ModulePath() const {
-    return DLLName.empty() ? GetModuleFileNameOfAddress(reinterpret_cast<const void*>(&kHelpFile)) : DLLName;
   }
 };
 

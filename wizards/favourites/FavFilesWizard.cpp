@@ -3,8 +3,6 @@
 // the desktop).
 #include <QPointer>
 
-#include "platform/Files.h"
-#include "platform/Modules.h"
 #include "plugin-runtime/VesperComWizard.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
@@ -32,7 +30,7 @@ class TFavFilesWizard : public TVesperComWizard {
     if (!window_) window_ = new TFavourites(ToolServices, ModulePath());
     window_->SetToolServices(ToolServices);
     window_->SetModulePath(ModulePath());
-    window_->SetHelpFile(HelpFile());
+    window_->SetHelpFile(HelpFile(kHelpFile));
     window_->showNormal();
     window_->raise();
     window_->activateWindow();
@@ -41,7 +39,7 @@ class TFavFilesWizard : public TVesperComWizard {
   void Run(int32_t) override {
     EnsureApplication();
     TFavourites window(nullptr, ModulePath());
-    window.SetHelpFile(HelpFile());
+    window.SetHelpFile(HelpFile(kHelpFile));
     Dialogs().ShowModal(window);
   }
 
@@ -57,12 +55,6 @@ class TFavFilesWizard : public TVesperComWizard {
   }
 
  private:
-  // This module's path: as the host passed it, else where it was loaded from.
-  std::string ModulePath() const {
-    return DLLName.empty() ? GetModuleFileNameOfAddress(reinterpret_cast<const void*>(&kHelpFile)) : DLLName;
-  }
-  std::string HelpFile() const { return ExtractFilePath(ModulePath()) + kHelpFile; }
-
   QPointer<TFavourites> window_;
 };
 

@@ -3,8 +3,6 @@
 #include <QPointer>
 
 #include "ide/ToolIntf.h"
-#include "platform/Files.h"
-#include "platform/Modules.h"
 #include "platform/StringList.h"
 #include "plugin-runtime/VesperComWizard.h"
 #include "ui/Application.h"
@@ -39,7 +37,7 @@ class TFuncProcWizard : public TVesperComWizard {
     window_->SetToolServices(ToolServices);
     window_->SetModulePath(ModulePath());
     if (ToolServices) window_->LoadFile(ToolServices->GetCurrentFile(), false, false);
-    window_->SetHelpFile(HelpFile());
+    window_->SetHelpFile(HelpFile(kHelpFile));
     window_->showNormal();
     window_->raise();
     window_->activateWindow();
@@ -50,7 +48,7 @@ class TFuncProcWizard : public TVesperComWizard {
     EnsureApplication();
     TFuncProc window(nullptr, ModulePath());
     window.ApplySettings();
-    window.SetHelpFile(HelpFile());
+    window.SetHelpFile(HelpFile(kHelpFile));
     if (strings && strings->Count() > 0 && window.LoadFile(strings->Strings(0), false, false))
       window.PostRescan();
     Dialogs().ShowModal(window);
@@ -66,12 +64,6 @@ class TFuncProcWizard : public TVesperComWizard {
   bool HasRunStrings() const override { return true; }
 
  private:
-  // This module's path: as the host passed it, else where it was loaded from.
-  std::string ModulePath() const {
-    return DLLName.empty() ? GetModuleFileNameOfAddress(reinterpret_cast<const void*>(&kHelpFile)) : DLLName;
-  }
-  std::string HelpFile() const { return ExtractFilePath(ModulePath()) + kHelpFile; }
-
   QPointer<TFuncProc> window_;
 };
 

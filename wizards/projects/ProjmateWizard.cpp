@@ -2,8 +2,6 @@
 // a modal one of its own from Run (projects then cannot be opened).
 #include <QPointer>
 
-#include "platform/Files.h"
-#include "platform/Modules.h"
 #include "plugin-runtime/VesperComWizard.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
@@ -32,7 +30,7 @@ class TProjmateWizard : public TVesperComWizard {
     if (!window_) window_ = new TProjectManager(ToolServices, ModulePath(), cppBuilder);
     window_->SetToolServices(ToolServices);
     window_->SetModulePath(ModulePath());
-    window_->SetHelpFile(HelpFile());
+    window_->SetHelpFile(HelpFile(kHelpFile));
     window_->showNormal();
     window_->raise();
     window_->activateWindow();
@@ -41,7 +39,7 @@ class TProjmateWizard : public TVesperComWizard {
   void Run(int32_t) override {
     EnsureApplication();
     TProjectManager window(nullptr, ModulePath(), false);
-    window.SetHelpFile(HelpFile());
+    window.SetHelpFile(HelpFile(kHelpFile));
     Dialogs().ShowModal(window);
   }
 
@@ -59,12 +57,6 @@ class TProjmateWizard : public TVesperComWizard {
   }
 
  private:
-  // This module's path: as the host passed it, else where it was loaded from.
-  std::string ModulePath() const {
-    return DLLName.empty() ? GetModuleFileNameOfAddress(reinterpret_cast<const void*>(&kHelpFile)) : DLLName;
-  }
-  std::string HelpFile() const { return ExtractFilePath(ModulePath()) + kHelpFile; }
-
   QPointer<TProjectManager> window_;
 };
 
