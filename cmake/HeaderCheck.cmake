@@ -12,9 +12,9 @@ foreach(d ${header_dirs})
   list(APPEND headers ${found})
 endforeach()
 if(NOT VESPER_GUI)
-  # The host's windows need Qt.
+  # The host's windows and the plug-in runtime's window wizards need Qt.
   foreach(h ${headers})
-    if(h MATCHES "^host/")
+    if(h MATCHES "^(host|plugin-runtime)/")
       file(STRINGS ${CMAKE_SOURCE_DIR}/${h} qt REGEX "#include <Q")
       if(qt)
         list(REMOVE_ITEM headers ${h})

@@ -1,19 +1,10 @@
 // The notepad's wizard class: a modeless window from the IDE's menu, reused
 // on later executions; a modal one from run strings that opens the files.
-#include <QPointer>
-
-#include "platform/Files.h"
-#include "platform/Modules.h"
-#include "platform/StringList.h"
-#include "plugin-runtime/VesperComWizard.h"
-#include "ui/Application.h"
-#include "ui/Dialogs.h"
+#include "plugin-runtime/FormWizard.h"
 #include "wizards/notepad/EditForm.h"
 
 namespace vesper::notepad {
 namespace {
-
-const char* const kHelpFile = "vesnotes.html";
 
 constexpr TWizardIdentity kIdentity{
     .Name = "Vesper.NotePad",
@@ -23,38 +14,9 @@ constexpr TWizardIdentity kIdentity{
     .ClassID = "{5E6F774C-C7D1-11D0-A95C-0060973CF3D5}",
 };
 
-class TNotePadWizard : public TVesperComWizard {
+class TNotePadWizard : public TFormWizard<TEditForm> {
  public:
-  ~TNotePadWizard() override { delete window_; }
-
-  void Execute() override {
-    EnsureApplication();
-    if (!window_) {
-      window_ = new TEditForm;
-      window_->onDestroyed = [this] { window_ = nullptr; };
-    }
-    window_->SetModulePath(ModulePath());
-    window_->SetHelpFile(HelpFile());
-    window_->UpdateMenus();
-    window_->showNormal();
-    window_->raise();
-    window_->activateWindow();
-  }
-
-  void RunStrings(TStrings* strings, int32_t) override {
-    EnsureApplication();
-    TEditForm window;
-    window.SetModulePath(ModulePath());
-    window.SetHelpFile(HelpFile());
-    std::vector<std::string> files;
-    for (int i = 0; strings && i < strings->Count(); ++i) files.push_back(strings->Strings(i));
-    if (!files.empty()) {
-      window.SetRunStrings(std::move(files));
-      ProcessMessages();
-      window.PostRunStrings();
-    }
-    Dialogs().ShowModal(window);
-  }
+  TNotePadWizard() : TFormWizard("vesnotes.html") {}
 
   // The close questions come first; Cancel keeps the wizard loaded unless
   // the unload is forced.
@@ -66,18 +28,6 @@ class TNotePadWizard : public TVesperComWizard {
     delete window_;
     *canUnload = true;
   }
-
- protected:
-  bool HasRunStrings() const override { return true; }
-
- private:
-  // This module's path: as the host passed it, else where it was loaded from.
-  std::string ModulePath() const {
-    return DLLName.empty() ? GetModuleFileNameOfAddress(reinterpret_cast<const void*>(&kHelpFile)) : DLLName;
-  }
-  std::string HelpFile() const { return ExtractFilePath(ModulePath()) + kHelpFile; }
-
-  QPointer<TEditForm> window_;
 };
 
 VESPER_REGISTER_WIZARD(TNotePadWizard, kIdentity);
