@@ -9,6 +9,7 @@
 #include "platform/Files.h"
 #include "platform/Registry.h"
 #include "shared/aux/AuxRegistry.h"
+#include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "ui/QtText.h"
 
@@ -148,6 +149,19 @@ void TVesMRUFileList::Rebuild() {
     connect(action, &QAction::triggered, this, [this, i] { Choose(int(i)); });
   }
   submenu_->setEnabled(!items_.empty());
+}
+
+TVesMRUFileList* CreateFileMenuMRU(QObject* owner, QAction* openItem, const std::string& autoSaveName,
+                                   std::function<void(const std::string&)> open) {
+  auto* mru = new TVesMRUFileList(owner);
+  mru->setObjectName(QStringLiteral("Mru"));
+  mru->SetFileMenu(openItem);
+  mru->SetAutoSaveName(autoSaveName);
+  if (mru->Submenu()) mru->Submenu()->setObjectName(QStringLiteral("MruMenu"));
+  mru->OnMRUItemClick = [open = std::move(open)](TVesMRUFileList&, const std::string& fileName) {
+    RunGuarded([&] { open(fileName); });
+  };
+  return mru;
 }
 
 }  // namespace vesper

@@ -63,4 +63,11 @@ class TVesMRUFileList : public QObject {
   QPointer<QMenu> submenu_;
 };
 
+// The recent-files list of a window's File menu (object name "Mru"): the
+// sub-menu "&Reopen" ("MruMenu") after `openItem`, kept under
+// <autoSaveName>\MRUF; choosing a listed file calls `open`, whose errors
+// go to the exception display.
+TVesMRUFileList* CreateFileMenuMRU(QObject* owner, QAction* openItem, const std::string& autoSaveName,
+                                   std::function<void(const std::string&)> open);
+
 }  // namespace vesper

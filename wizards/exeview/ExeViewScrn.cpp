@@ -106,16 +106,8 @@ void TExeViewScrn::CreateMenus() {
   file->setObjectName("mFile");
   fmOpen_ = file->addAction("&Open...", this, Guarded([this] { fmOpenClick(); }));
   fmOpen_->setObjectName("fmOpen");
-  mru_ = new TVesMRUFileList(this);
-  mru_->setObjectName("Mru");
-  mru_->SetSubmenuName("&Reopen");
-  mru_->SetFileMenu(fmOpen_);
-  mru_->SetAutoSaveName("\\Software\\Vesper\\ExeView");
-  mru_->SetAutoSaveKey("MRUF");
-  if (mru_->Submenu()) mru_->Submenu()->setObjectName("MruMenu");
-  mru_->OnMRUItemClick = [this](TVesMRUFileList&, const std::string& fileName) {
-    RunGuarded([&] { OpenFile(fileName, false); });
-  };
+  mru_ = CreateFileMenuMRU(this, fmOpen_, "\\Software\\Vesper\\ExeView",
+                           [this](const std::string& fileName) { OpenFile(fileName, false); });
   file->addSeparator();
   fmPrintset_ = file->addAction("Print &Setup", this, Guarded([this] { PrinterSetup(this); }));
   fmPrintset_->setObjectName("fmPrintset");

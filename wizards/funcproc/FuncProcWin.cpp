@@ -159,16 +159,8 @@ void TFuncProc::CreateMenus() {
   file->setObjectName("mFile");
   QAction* open = file->addAction("&Open File...", this, Guarded([this] { OpenClick(); }));
   open->setObjectName("fmOpen");
-  mru_ = new TVesMRUFileList(this);
-  mru_->setObjectName("Mru");
-  mru_->SetSubmenuName("&Reopen");
-  mru_->SetFileMenu(open);
-  mru_->SetAutoSaveName("\\Software\\Vesper\\FuncProc");
-  mru_->SetAutoSaveKey("MRUF");
-  if (mru_->Submenu()) mru_->Submenu()->setObjectName("MruMenu");
-  mru_->OnMRUItemClick = [this](TVesMRUFileList&, const std::string& fileName) {
-    RunGuarded([&] { LoadFile(fileName, true); });
-  };
+  mru_ = CreateFileMenuMRU(this, open, "\\Software\\Vesper\\FuncProc",
+                           [this](const std::string& fileName) { LoadFile(fileName, true); });
   file->addSeparator();
   fmPrint_ = file->addAction("&Print", this, Guarded([this] { PrintReport(false); }));
   fmPrint_->setObjectName("fmPrint");
