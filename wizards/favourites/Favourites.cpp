@@ -253,16 +253,8 @@ void TFavourites::CreateMenus() {
   QMenu* file = menuBar()->addMenu("&File");
   file->setObjectName("mFile");
   add(file, {"fmNew", "fmOpen"});
-  mru_ = new TVesMRUFileList(this);
-  mru_->setObjectName("Mru");
-  mru_->SetSubmenuName("&Reopen");
-  mru_->SetFileMenu(actions_["fmOpen"]);
-  mru_->SetAutoSaveName("\\Software\\Vesper\\FavFiles\\Mru");
-  mru_->SetAutoSaveKey("MRUF");
-  if (mru_->Submenu()) mru_->Submenu()->setObjectName("MruMenu");
-  mru_->OnMRUItemClick = [this](TVesMRUFileList&, const std::string& fileName) {
-    RunGuarded([&] { OpenRecent(fileName); });
-  };
+  mru_ = CreateFileMenuMRU(this, actions_["fmOpen"], "\\Software\\Vesper\\FavFiles\\Mru",
+                           [this](const std::string& fileName) { OpenRecent(fileName); });
   add(file, {"fmSave", "fmSaveAs", "", "fmExit"});
   QMenu* edit = menuBar()->addMenu("&Edit");
   edit->setObjectName("mEdit");

@@ -243,16 +243,8 @@ void TProjectManager::CreateMenus() {
   QMenu* file = menuBar()->addMenu("&File");
   file->setObjectName("mFile");
   add(file, {"fmNew", "fmOpen"});
-  mru_ = new TVesMRUFileList(this);
-  mru_->setObjectName("Mru");
-  mru_->SetSubmenuName("&Reopen");
-  mru_->SetFileMenu(actions_["fmOpen"]);
-  mru_->SetAutoSaveName("\\Software\\Vesper\\Projmate");
-  mru_->SetAutoSaveKey("MRUF");
-  if (mru_->Submenu()) mru_->Submenu()->setObjectName("MruMenu");
-  mru_->OnMRUItemClick = [this](TVesMRUFileList&, const std::string& fileName) {
-    RunGuarded([&] { OpenRecent(fileName); });
-  };
+  mru_ = CreateFileMenuMRU(this, actions_["fmOpen"], "\\Software\\Vesper\\Projmate",
+                           [this](const std::string& fileName) { OpenRecent(fileName); });
   add(file, {"fmSave", "fmSaveAs", "", "fmExit"});
   const std::initializer_list<const char*> editItems = {
       "emInfo", "", "emAddProject", "emEditProject", "emAddCurrent", "", "emAddGroup", "emAddFolder", "",
