@@ -8,7 +8,8 @@ target_sources(vesperui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FileViewer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Pictures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HotKey.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ActionIcons.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/ActionIcons.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PagedForm.cpp)
 
 if(VESPER_TESTS)
   file(GLOB ui_controls_tests ${CMAKE_CURRENT_LIST_DIR}/tests/controls/*Test.cpp)

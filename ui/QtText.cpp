@@ -1,5 +1,8 @@
 #include "ui/QtText.h"
 
+#include <QMimeData>
+#include <QUrl>
+
 #include "platform/CodePage.h"
 
 namespace vesper {
@@ -31,6 +34,14 @@ std::vector<std::string> FileNamesFromQStrings(const QStringList& fileNames) {
   out.reserve(static_cast<size_t>(fileNames.size()));
   for (const QString& f : fileNames) out.push_back(FileNameFromQString(f));
   return out;
+}
+
+std::vector<std::string> LocalFiles(const QMimeData* mime) {
+  std::vector<std::string> files;
+  if (!mime || !mime->hasUrls()) return files;
+  for (const QUrl& url : mime->urls())
+    if (url.isLocalFile()) files.push_back(FileNameFromQString(url.toLocalFile()));
+  return files;
 }
 
 }  // namespace vesper

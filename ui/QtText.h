@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+class QMimeData;
+
 namespace vesper {
 
 // An ANSI text for display in Qt.
@@ -21,5 +23,7 @@ std::string FromQString(const QString& text);
 QString FileNameToQString(std::string_view fileName);
 std::string FileNameFromQString(const QString& fileName);
 std::vector<std::string> FileNamesFromQStrings(const QStringList& fileNames);
+// The local files among the addresses that `mime` (a drag, or null) carries.
+std::vector<std::string> LocalFiles(const QMimeData* mime);
 
 }  // namespace vesper

@@ -2,18 +2,11 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
-#include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -41,7 +34,6 @@ namespace {
 const char* const kCaption = "File View";
 const char* const kFontKey = "Software\\Vesper\\FileView";
 const char* const kStateKey = "FileView";
-const QPoint kFindPosition(150, 150);
 
 QAction* NewAction(QObject* parent, const char* name, const char* text, QKeySequence key = {}) {
   auto* action = new QAction(text, parent);
@@ -80,7 +72,7 @@ class TViewSheet : public QWidget {
   std::string caption;
 };
 
-TViewForm::TViewForm(QWidget* parent) : QMainWindow(parent) {
+TViewForm::TViewForm(QWidget* parent) : TPagedForm("Pages", parent) {
   setObjectName("ViewForm");
   setWindowTitle(kCaption);
   resize(760, 520);
@@ -98,7 +90,6 @@ TViewForm::TViewForm(QWidget* parent) : QMainWindow(parent) {
 TViewForm::~TViewForm() {
   setAcceptDrops(false);
   WriteSettings();
-  if (onDestroyed) onDestroyed();
 }
 
 // --- building ----------------------------------------------------------------
@@ -169,7 +160,7 @@ void TViewForm::CreateActions() {
 
   hmTopics_ = NewAction(this, "hmTopics", "&Contents");
   omAbout_ = NewAction(this, "omAbout", "&About...");
-  connect(hmTopics_, &QAction::triggered, this, Guarded([this] { ShowHelp(helpFile_); }));
+  connect(hmTopics_, &QAction::triggered, this, Guarded([this] { ShowHelp(HelpFile()); }));
   connect(omAbout_, &QAction::triggered, this, Guarded([this] { omAboutClick(); }));
 
   epClosePage_ = NewAction(this, "ClosePage", "&Close Page");
@@ -184,16 +175,8 @@ void TViewForm::CreateMenus() {
   QMenu* file = menuBar()->addMenu("&File");
   file->setObjectName("fm");
   file->addAction(fmOpen_);
-  mru_ = new TVesMRUFileList(this);
-  mru_->setObjectName("Mru");
-  mru_->SetSubmenuName("&Reopen");
-  mru_->SetFileMenu(fmOpen_);
-  mru_->SetAutoSaveName("\\Software\\Ark\\Vesper\\FileView");
-  mru_->SetAutoSaveKey("MRUF");
-  if (mru_->Submenu()) mru_->Submenu()->setObjectName("MruMenu");
-  mru_->OnMRUItemClick = [this](TVesMRUFileList&, const std::string& fileName) {  // MruMRUItemClick
-    RunGuarded([&] { OpenFile(fileName, false); });
-  };
+  mru_ = CreateFileMenuMRU(this, fmOpen_, "\\Software\\Ark\\Vesper\\FileView",  // MruMRUItemClick
+                           [this](const std::string& fileName) { OpenFile(fileName, false); });
   file->addSeparator();
   for (QAction* a : {fmPpv_, fmPrint_, fmPset_}) file->addAction(a);
   file->addSeparator();
@@ -233,17 +216,7 @@ void TViewForm::CreateMenus() {
 }
 
 void TViewForm::CreateToolBar() {
-  tb_ = addToolBar("Tool Bar");
-  tb_->setObjectName("Tb");
-  tb_->setFixedHeight(28);
-  tb_->setMovable(false);
-  QStyle* s = style();
-  struct Button {
-    QAction* action;
-    QStyle::StandardPixmap icon;
-    const char* hint;
-    const char* name;
-  } buttons[] = {
+  CreateToolButtons({
       {fmOpen_, QStyle::SP_DialogOpenButton, "Open file", "tbOpen"},
       {emCopy_, QStyle::SP_FileDialogNewFolder, "Copy to clipboard", "tbCopy"},
       {nullptr, {}, nullptr, nullptr},
@@ -256,41 +229,19 @@ void TViewForm::CreateToolBar() {
       {nullptr, {}, nullptr, nullptr},
       {hmTopics_, QStyle::SP_DialogHelpButton, "Help Index", "tbHelp"},
       {fmExit_, QStyle::SP_DialogCloseButton, "Exit", "tbExit"},
-  };
-  for (const Button& b : buttons) {
-    if (!b.action) {
-      tb_->addSeparator();
-      continue;
-    }
-    b.action->setIcon(s->standardIcon(b.icon));
-    b.action->setToolTip(b.hint);
-    tb_->addAction(b.action);
-    tb_->widgetForAction(b.action)->setObjectName(b.name);
-  }
+  });
 }
 
 void TViewForm::CreateStatusBar() {
-  QStatusBar* sb = statusBar();
-  sb->setObjectName("tbp");
-  sb->setFixedHeight(19);
-  sb->setSizeGripEnabled(false);
-  struct Pane {
-    const char* name;
-    const char* text;
-    int width;
-  } panes[] = {{"lbRowCol", "Row:Col", 0}, {"sbRowCol", "", 70},   {"lbLines", "Lines", 0},
-               {"sbLines", "", 70},        {"lbTopLine", "Top Line", 0}, {"sbTopLine", "", 70},
-               {"lbBytes", "Bytes", 0},    {"sbBytes", "", 90},    {"sbText", "", 0}};
-  for (const Pane& p : panes) {
-    auto* label = new QLabel(p.text);
-    label->setObjectName(p.name);
-    if (p.width) {
-      label->setMinimumWidth(p.width);
-      label->setFrameShape(QFrame::Panel);
-      label->setFrameShadow(QFrame::Sunken);
-    }
-    sb->addWidget(label, std::string_view(p.name) == "sbText" ? 1 : 0);
-  }
+  CreateStatusPanes("tbp", {{"lbRowCol", "Row:Col", 0},
+                            {"sbRowCol", "", 70},
+                            {"lbLines", "Lines", 0},
+                            {"sbLines", "", 70},
+                            {"lbTopLine", "Top Line", 0},
+                            {"sbTopLine", "", 70},
+                            {"lbBytes", "Bytes", 0},
+                            {"sbBytes", "", 90},
+                            {"sbText", "", 0}});
 }
 
 void TViewForm::ReadSettings() {
@@ -317,19 +268,9 @@ void TViewForm::WriteSettings() {
 
 // --- pages -------------------------------------------------------------------
 
-int TViewForm::PageCount() const { return pages_ ? pages_->count() : 0; }
+TViewSheet* TViewForm::Sheet(int index) const { return static_cast<TViewSheet*>(PageAt(index)); }
 
-int TViewForm::ActivePage() const { return pages_ ? pages_->currentIndex() : -1; }
-
-void TViewForm::SetActivePage(int index) {
-  if (pages_ && index >= 0 && index < pages_->count()) pages_->setCurrentIndex(index);
-}
-
-TViewSheet* TViewForm::Sheet(int index) const {
-  return pages_ ? static_cast<TViewSheet*>(pages_->widget(index)) : nullptr;
-}
-
-TViewSheet* TViewForm::CurrentSheet() const { return pages_ ? Sheet(pages_->currentIndex()) : nullptr; }
+TViewSheet* TViewForm::CurrentSheet() const { return static_cast<TViewSheet*>(CurrentPage()); }
 
 TRulerFileViewer* TViewForm::ViewerAt(int index) const {
   TViewSheet* sheet = Sheet(index);
@@ -337,10 +278,6 @@ TRulerFileViewer* TViewForm::ViewerAt(int index) const {
 }
 
 const TViewDocument& TViewForm::DocumentAt(int index) const { return Sheet(index)->doc; }
-
-std::string TViewForm::SheetCaption(int index) const {
-  return pages_ ? FileNameFromQString(pages_->tabText(index)) : std::string();
-}
 
 // A sheet with its viewer set up as the options are; not in a page yet.
 TViewSheet& TViewForm::NewPage() {
@@ -359,35 +296,15 @@ TViewSheet& TViewForm::NewPage() {
   return *sheet;
 }
 
-void TViewForm::AddPage(TViewSheet& sheet) {
-  if (!pages_) {
-    pages_ = new QTabWidget;
-    pages_->setObjectName("Pages");
-    pages_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(pages_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { ep_->popup(pages_->mapToGlobal(at)); });
-    connect(pages_, &QTabWidget::currentChanged, this, Guarded([this] { EpChange(); }));
-    setCentralWidget(pages_);
-  }
-  const int index = pages_->addTab(&sheet, FileNameToQString(sheet.doc.SheetCaption()));
-  pages_->setCurrentIndex(index);
+void TViewForm::AddSheet(TViewSheet& sheet) {
+  AddPage(&sheet, sheet.doc.SheetCaption());
   sheet.viewer->setFocus();
-  EpChange();
+  PagesChange();
 }
 
 void TViewForm::FreeSheet(TViewSheet* sheet) {
-  const int index = pages_->indexOf(sheet);
   if (sheet->viewer == viewer_) viewer_ = nullptr;
-  pages_->removeTab(index);
-  delete sheet;
-  if (pages_->count() == 0) {
-    delete takeCentralWidget();
-    pages_ = nullptr;
-    EpChange();
-    return;
-  }
-  pages_->setCurrentIndex(std::max(0, index - 1));
-  EpChange();
+  RemovePage(sheet);
 }
 
 void TViewForm::ClosePage() {
@@ -398,7 +315,7 @@ void TViewForm::CloseAll() {
   while (PageCount() > 0) FreeSheet(Sheet(PageCount() - 1));
 }
 
-void TViewForm::EpChange() {
+void TViewForm::PagesChange() {
   TViewSheet* sheet = CurrentSheet();
   viewer_ = sheet ? sheet->viewer : nullptr;
   ShowCaption();
@@ -418,28 +335,17 @@ void TViewForm::OpenFile(const std::string& path, bool addToMru) {
   sheet->doc.Open(path);
   sheet->viewer->Open(sheet->doc.ViewPath());
   sheet->caption = sheet->doc.Caption();
-  AddPage(*sheet.release());
+  AddSheet(*sheet.release());
   if (addToMru) mru_->AddItem(path);
 }
 
-void TViewForm::OpenDropped(const std::vector<std::string>& paths) {
+void TViewForm::OpenFiles(const std::vector<std::string>& paths) {
   std::string last;
   for (const std::string& path : paths)
     if (RunGuarded([&] { OpenFile(path); })) last = path;
   if (last.empty()) return;
   CurrentSheet()->caption = "View - " + last;
   ShowCaption();
-}
-
-void TViewForm::PostRunStrings() {
-  if (runStrings_.empty()) return;
-  PostCall(this, [this] {
-    std::vector<std::string> files;
-    for (const std::string& f : runStrings_)
-      if (FileExists(f)) files.push_back(f);
-    runStrings_.clear();
-    OpenDropped(files);
-  });
 }
 
 void TViewForm::fmOpenClick() {
@@ -456,29 +362,7 @@ void TViewForm::closeEvent(QCloseEvent* event) {  // FormClose
   QMainWindow::closeEvent(event);
 }
 
-void TViewForm::dragEnterEvent(QDragEnterEvent* event) {
-  for (const QUrl& url : event->mimeData()->urls())
-    if (url.isLocalFile()) {
-      event->acceptProposedAction();
-      return;
-    }
-}
-
-// Local regular files only: folders and remote addresses are left out.
-void TViewForm::dropEvent(QDropEvent* event) {
-  std::vector<std::string> paths;
-  for (const QUrl& url : event->mimeData()->urls()) {
-    if (!url.isLocalFile()) continue;
-    const std::string path = FileNameFromQString(url.toLocalFile());
-    if (FileExists(path)) paths.push_back(path);
-  }
-  if (paths.empty()) return;
-  event->acceptProposedAction();
-  OpenDropped(paths);
-  if (isMinimized()) showNormal();
-  raise();
-  activateWindow();
-}
+bool TViewForm::Droppable(const std::string& path) const { return FileExists(path); }
 
 // --- menus and status --------------------------------------------------------
 
@@ -507,23 +391,15 @@ void TViewForm::EpPopup() {
   epHex_->setChecked(viewer_ && viewer_->HexMode());
 }
 
-std::string TViewForm::PanelText(const char* name) const {
-  auto* label = findChild<QLabel*>(name);
-  return label ? FromQString(label->text()) : std::string();
-}
-
 void TViewForm::FvShowStatus() {
-  auto set = [this](const char* name, const std::string& text) {
-    if (auto* label = findChild<QLabel*>(name)) label->setText(ToQString(text));
-  };
   if (!viewer_) {
-    for (const char* name : {"sbRowCol", "sbLines", "sbTopLine", "sbBytes", "sbText"}) set(name, "");
+    for (const char* name : {"sbRowCol", "sbLines", "sbTopLine", "sbBytes", "sbText"}) SetPanelText(name, "");
   } else {
-    set("sbRowCol", std::to_string(viewer_->CaretLine()) + ":" + std::to_string(viewer_->CaretColumn()));
-    set("sbLines", viewer_->LineCountKnown() ? std::to_string(viewer_->LineCount()) : "?");
-    set("sbTopLine", std::to_string(viewer_->TopLine()));
-    set("sbBytes", std::to_string(viewer_->ByteCount()));
-    set("sbText", viewer_->HexMode() ? IntToHex(static_cast<uint64_t>(viewer_->CaretOffset()), 8) : "");
+    SetPanelText("sbRowCol", std::to_string(viewer_->CaretLine()) + ":" + std::to_string(viewer_->CaretColumn()));
+    SetPanelText("sbLines", viewer_->LineCountKnown() ? std::to_string(viewer_->LineCount()) : "?");
+    SetPanelText("sbTopLine", std::to_string(viewer_->TopLine()));
+    SetPanelText("sbBytes", std::to_string(viewer_->ByteCount()));
+    SetPanelText("sbText", viewer_->HexMode() ? IntToHex(static_cast<uint64_t>(viewer_->CaretOffset()), 8) : "");
   }
   UpdateMenus();
 }
@@ -544,10 +420,7 @@ void TViewForm::smFindClick() {
   TFindRequest request;
   request.findText = findText_;
   request.options = findOptions_;
-  request.position = kFindPosition;
-  request.owner = this;
-  request.onFind = [this](const TFindEvent& event) { RunGuarded([&] { FindDialog1Find(event); }); };
-  Dialogs().ShowFind(std::move(request));
+  ShowFind(std::move(request), [this](const TFindEvent& event) { FindDialog1Find(event); });
 }
 
 void TViewForm::FindDialog1Find(const TFindEvent& event) {
@@ -628,7 +501,7 @@ void TViewForm::fmPpvClick() {
 
 void TViewForm::omAboutClick() {
   TVesAbout about(this);
-  about.SetModuleFileName(modulePath_.empty() ? GetModuleFileName(nullptr) : modulePath_);
+  about.SetModuleFileName(ModulePath().empty() ? GetModuleFileName(nullptr) : ModulePath());
   about.SetCaption("About FileView");
   Dialogs().ShowModal(about);
 }

@@ -5,22 +5,17 @@
 #pragma once
 
 #include <QFont>
-#include <QMainWindow>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ui/CommandProcessor.h"
 #include "ui/Dialogs.h"
+#include "ui/PagedForm.h"
 #include "wizards/fileview/core/FileViewSettings.h"
 
 class QAction;
-class QLabel;
-class QMenu;
-class QTabWidget;
-class QToolBar;
 
 namespace vesper {
 class TRulerFileViewer;
@@ -33,22 +28,11 @@ class TFvTextRep;
 class TViewDocument;
 class TViewSheet;
 
-class TViewForm : public QMainWindow {
+class TViewForm : public TPagedForm {
  public:
   explicit TViewForm(QWidget* parent = nullptr);
   // Writes the settings back and tells onDestroyed.
   ~TViewForm() override;
-
-  const std::string& ModulePath() const { return modulePath_; }
-  void SetModulePath(std::string path) { modulePath_ = std::move(path); }
-  const std::string& HelpFile() const { return helpFile_; }
-  void SetHelpFile(std::string path) { helpFile_ = std::move(path); }
-  // The files opened once the event loop runs (PostRunStrings): of them,
-  // those that exist, as dropped files are.
-  void SetRunStrings(std::vector<std::string> files) { runStrings_ = std::move(files); }
-  void PostRunStrings();
-  // Called from the destructor (the wizard forgets the window).
-  std::function<void()> onDestroyed;
 
   // Opens `path` in a new page, captioned "File View - " (or "Form View - "
   // for a binary form, shown as its text) + path. Raises when the file
@@ -57,30 +41,26 @@ class TViewForm : public QMainWindow {
   // Dropped files and run strings: a page each (failures are shown, the rest
   // open), added to the recent files; the caption becomes "View - " + the
   // last one's path.
-  void OpenDropped(const std::vector<std::string>& paths);
+  void OpenFiles(const std::vector<std::string>& paths) override;
   // Frees the active page; the page before it (or the first) becomes active.
   void ClosePage();
   void CloseAll();
   // Refreshes the enabled and checked states of the menus and tool buttons.
   void UpdateMenus();
 
-  int PageCount() const;
-  int ActivePage() const;
-  void SetActivePage(int index);
   // The active page's viewer, nullptr without pages.
   TRulerFileViewer* Viewer() const { return viewer_; }
   TRulerFileViewer* ViewerAt(int index) const;
   const TViewDocument& DocumentAt(int index) const;
-  std::string SheetCaption(int index) const;
-  // The text of a status pane (sbRowCol, sbLines, sbTopLine, sbBytes, sbText).
-  std::string PanelText(const char* name) const;
+  // Status panes: sbRowCol, sbLines, sbTopLine, sbBytes, sbText.
   TCommandProcessor& Controller() { return controller_; }
   const QFont& ViewerFont() const { return font_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
+  // Dropped files that exist; folders are left out.
+  bool Droppable(const std::string& path) const override;
+  void PagesChange() override;  // EpChange
 
  private:
   void CreateActions();
@@ -93,7 +73,7 @@ class TViewForm : public QMainWindow {
   TViewSheet* Sheet(int index) const;
   TViewSheet* CurrentSheet() const;
   TViewSheet& NewPage();
-  void AddPage(TViewSheet& sheet);
+  void AddSheet(TViewSheet& sheet);
   void FreeSheet(TViewSheet* sheet);
   void ShowCaption();
   bool HasLines() const;
@@ -113,22 +93,16 @@ class TViewForm : public QMainWindow {
   void omFontClick();
   void omAboutClick();
   void EpPopup();
-  void EpChange();
   void FvShowStatus();
 
   TFileViewSettings settings_;
   TCommandProcessor controller_;
   QFont font_;
-  std::string modulePath_, helpFile_;
-  std::vector<std::string> runStrings_;
   std::string findText_;
   TFindOptions findOptions_ = frDown;
 
-  QTabWidget* pages_ = nullptr;
   TRulerFileViewer* viewer_ = nullptr;
   TVesMRUFileList* mru_ = nullptr;
-  QMenu* ep_ = nullptr;
-  QToolBar* tb_ = nullptr;
 
   QAction *fmOpen_, *fmPpv_, *fmPrint_, *fmPset_, *fmExit_;
   QAction *emCopy_, *emCopy2_, *emSelAll_;

@@ -5,20 +5,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
-#include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "platform/CodePage.h"
@@ -46,7 +40,6 @@ const char* const kCaption = "Notepad";
 const char* const kFontKey = "Software\\Vesper\\NotePad";
 const char* const kStateKey = "NotePad";
 const char* const kMailProgram = "xdg-email";
-const QPoint kFindPosition(150, 150);
 
 QAction* NewAction(QObject* parent, const char* name, const char* text, QKeySequence key = {}) {
   auto* action = new QAction(text, parent);
@@ -106,7 +99,7 @@ class TNoteSheet : public QWidget {
   TNoteDocument doc;
 };
 
-TEditForm::TEditForm(QWidget* parent) : QMainWindow(parent) {
+TEditForm::TEditForm(QWidget* parent) : TPagedForm("ePages", parent) {
   setObjectName("EditForm");
   setWindowTitle(kCaption);
   setAttribute(Qt::WA_DeleteOnClose, false);
@@ -126,7 +119,6 @@ TEditForm::~TEditForm() {
   setAcceptDrops(false);
   WriteSettings();
   if (mail_) mail_->disconnect(this);
-  if (onDestroyed) onDestroyed();
 }
 
 // --- building ----------------------------------------------------------------
@@ -251,7 +243,7 @@ void TEditForm::CreateActions() {
 
   hmTopics_ = NewAction(this, "hmTopics", "&Contents");
   hmAbout_ = NewAction(this, "hmAbout", "&About...");
-  connect(hmTopics_, &QAction::triggered, this, Guarded([this] { ShowHelp(helpFile_); }));
+  connect(hmTopics_, &QAction::triggered, this, Guarded([this] { ShowHelp(HelpFile()); }));
   connect(hmAbout_, &QAction::triggered, this, Guarded([this] { hmAboutClick(); }));
 
   epClosePage_ = NewAction(this, "ClosePage1", "&Close Page");
@@ -269,16 +261,9 @@ void TEditForm::CreateMenus() {
   file->setObjectName("Fm");
   file->addAction(fmNew_);
   file->addAction(fmOpen_);
-  mru_ = new TVesMRUFileList(this);
+  mru_ = CreateFileMenuMRU(this, fmOpen_, "\\Software\\Ark\\Vesper\\NotePad",
+                           [this](const std::string& fileName) { OpenFile(fileName); });
   mru_->setObjectName("MRU");
-  mru_->SetSubmenuName("&Reopen");
-  mru_->SetFileMenu(fmOpen_);
-  mru_->SetAutoSaveName("\\Software\\Ark\\Vesper\\NotePad");
-  mru_->SetAutoSaveKey("MRUF");
-  if (mru_->Submenu()) mru_->Submenu()->setObjectName("MruMenu");
-  mru_->OnMRUItemClick = [this](TVesMRUFileList&, const std::string& fileName) {
-    RunGuarded([&] { OpenFile(fileName); });
-  };
   file->addAction(fmSave_);
   file->addAction(fmSaveAs_);
   file->addSeparator();
@@ -357,17 +342,7 @@ void TEditForm::CreateMenus() {
 }
 
 void TEditForm::CreateToolBar() {
-  tb_ = addToolBar("Tool Bar");
-  tb_->setObjectName("Tb");
-  tb_->setFixedHeight(28);
-  tb_->setMovable(false);
-  QStyle* s = style();
-  struct Button {
-    QAction* action;
-    QStyle::StandardPixmap icon;
-    const char* hint;
-    const char* name;
-  } buttons[] = {
+  const std::vector<QWidget*> buttons = CreateToolButtons({
       {fmNew_, QStyle::SP_FileIcon, "New file", "tbNew"},
       {fmOpen_, QStyle::SP_DialogOpenButton, "Open existing file", "tbOpen"},
       {fmSave_, QStyle::SP_DialogSaveButton, "Save File", "tbSave"},
@@ -388,45 +363,23 @@ void TEditForm::CreateToolBar() {
       {nullptr, {}, nullptr, nullptr},
       {hmTopics_, QStyle::SP_DialogHelpButton, "Help Index", "tbHelp"},
       {fmExit_, QStyle::SP_DialogCloseButton, "Exit", "tbExit"},
-  };
-  for (const Button& b : buttons) {
-    if (!b.action) {
-      tb_->addSeparator();
-      continue;
-    }
-    b.action->setIcon(s->standardIcon(b.icon));
-    b.action->setToolTip(b.hint);
-    tb_->addAction(b.action);
-    QWidget* button = tb_->widgetForAction(b.action);
-    button->setObjectName(b.name);
-    button->installEventFilter(this);  // hints shown only when "&Hints" is on
-  }
+  });
+  for (QWidget* button : buttons) button->installEventFilter(this);  // hints shown only when "&Hints" is on
 }
 
 void TEditForm::CreateStatusBar() {
-  QStatusBar* sb = statusBar();
-  sb->setObjectName("sb");
-  sb->setFixedHeight(19);
-  sb->setSizeGripEnabled(false);
-  struct Pane {
-    const char* name;
-    const char* text;
-    int width;
-  } panes[] = {{"sbLabelRowCol", "Row:Col", 0}, {"sbRowCol", "", 70},  {"sbLabelLines", "Lines", 0},
-               {"sbLines", "", 60},             {"sbLabelTop", "Top Line", 0}, {"sbTopLine", "", 60},
-               {"sbLabelBytes", "Bytes", 0},    {"sbBytes", "", 80},   {"sbLabelStatus", "Status", 0},
-               {"sbStatus", "", 64},            {"sbKey", "", 32},     {"sbText", "", 0}};
-  for (const Pane& p : panes) {
-    auto* label = new QLabel(p.text);
-    label->setObjectName(p.name);
-    if (p.width) {
-      label->setMinimumWidth(p.width);
-      label->setFrameShape(QFrame::Panel);
-      label->setFrameShadow(QFrame::Sunken);
-    }
-    sb->addWidget(label, std::string_view(p.name) == "sbText" ? 1 : 0);
-    panels_.push_back(label);
-  }
+  CreateStatusPanes("sb", {{"sbLabelRowCol", "Row:Col", 0},
+                           {"sbRowCol", "", 70},
+                           {"sbLabelLines", "Lines", 0},
+                           {"sbLines", "", 60},
+                           {"sbLabelTop", "Top Line", 0},
+                           {"sbTopLine", "", 60},
+                           {"sbLabelBytes", "Bytes", 0},
+                           {"sbBytes", "", 80},
+                           {"sbLabelStatus", "Status", 0},
+                           {"sbStatus", "", 64},
+                           {"sbKey", "", 32},
+                           {"sbText", "", 0}});
 }
 
 void TEditForm::ReadSettings() {
@@ -521,19 +474,9 @@ void TEditForm::WrapAtColumn1Click() {
 
 // --- pages -------------------------------------------------------------------
 
-int TEditForm::PageCount() const { return ePages_ ? ePages_->count() : 0; }
+TNoteSheet* TEditForm::Sheet(int index) const { return static_cast<TNoteSheet*>(PageAt(index)); }
 
-int TEditForm::ActivePage() const { return ePages_ ? ePages_->currentIndex() : -1; }
-
-void TEditForm::SetActivePage(int index) {
-  if (ePages_ && index >= 0 && index < ePages_->count()) ePages_->setCurrentIndex(index);
-}
-
-TNoteSheet* TEditForm::Sheet(int index) const {
-  return ePages_ ? static_cast<TNoteSheet*>(ePages_->widget(index)) : nullptr;
-}
-
-TNoteSheet* TEditForm::CurrentSheet() const { return ePages_ ? Sheet(ePages_->currentIndex()) : nullptr; }
+TNoteSheet* TEditForm::CurrentSheet() const { return static_cast<TNoteSheet*>(CurrentPage()); }
 
 TVesRulerTextFileEditor* TEditForm::EditorAt(int index) const {
   TNoteSheet* sheet = Sheet(index);
@@ -542,21 +485,8 @@ TVesRulerTextFileEditor* TEditForm::EditorAt(int index) const {
 
 const TNoteDocument& TEditForm::DocumentAt(int index) const { return Sheet(index)->doc; }
 
-std::string TEditForm::SheetCaption(int index) const {
-  return ePages_ ? FileNameFromQString(ePages_->tabText(index)) : std::string();
-}
-
 TNoteSheet& TEditForm::NewPage(const std::string& caption) {
-  if (!ePages_) {
-    ePages_ = new QTabWidget;
-    ePages_->setObjectName("ePages");
-    ePages_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ePages_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { ep_->popup(ePages_->mapToGlobal(at)); });
-    connect(ePages_, &QTabWidget::currentChanged, this, Guarded([this] { ePagesChange(); }));
-    setCentralWidget(ePages_);
-  }
-  auto* sheet = new TNoteSheet(ePages_);
+  auto* sheet = new TNoteSheet(&Pages());
   TVesRulerTextFileEditor* editor = sheet->editor;
   editor->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(editor, &QWidget::customContextMenuRequested, this,
@@ -570,28 +500,14 @@ TNoteSheet& TEditForm::NewPage(const std::string& caption) {
     if (editor == editor_ && !loading_) RefreshStates();  // ActiveEditorChange
   };
   ApplyOptions(*editor);
-  const int index = ePages_->addTab(sheet, FileNameToQString(caption));
-  ePages_->setCurrentIndex(index);
-  ePagesChange();
+  AddPage(sheet, caption);
+  PagesChange();
   return *sheet;
 }
 
 void TEditForm::FreeSheet(TNoteSheet* sheet) {
-  const int index = ePages_->indexOf(sheet);
   if (sheet->editor == editor_) editor_ = nullptr;
-  ePages_->removeTab(index);
-  delete sheet;
-  if (ePages_->count() == 0) {
-    delete takeCentralWidget();
-    ePages_ = nullptr;
-    editor_ = nullptr;
-    ShowCaption();
-    ActiveEditorShowStatus();
-    RefreshStates();
-    return;
-  }
-  ePages_->setCurrentIndex(std::max(0, index - 1));
-  ePagesChange();
+  RemovePage(sheet);
 }
 
 void TEditForm::FreeAllPages() {
@@ -607,7 +523,7 @@ TNoteSheet* TEditForm::FindSheet(const std::string& path) const {
   return nullptr;
 }
 
-void TEditForm::ePagesChange() {
+void TEditForm::PagesChange() {
   TNoteSheet* sheet = CurrentSheet();
   editor_ = sheet ? sheet->editor : nullptr;
   ShowCaption();
@@ -642,7 +558,7 @@ void TEditForm::fmOpenClick() {
 
 void TEditForm::OpenFile(const std::string& path, bool addToMru) {
   if (TNoteSheet* open = FindSheet(path)) {
-    ePages_->setCurrentWidget(open);
+    PageControl()->setCurrentWidget(open);
     if (addToMru) mru_->AddItem(path);
     return;
   }
@@ -672,17 +588,6 @@ void TEditForm::OpenFile(const std::string& path, bool addToMru) {
 
 void TEditForm::OpenFiles(const std::vector<std::string>& paths) {
   for (const std::string& path : paths) RunGuarded([&] { OpenFile(path); });
-}
-
-void TEditForm::PostRunStrings() {
-  if (runStrings_.empty()) return;
-  PostCall(this, [this] {
-    std::vector<std::string> files;
-    for (const std::string& f : runStrings_)
-      if (FileExists(f)) files.push_back(f);
-    runStrings_.clear();
-    OpenFiles(files);
-  });
 }
 
 bool TEditForm::ConfirmEncoding(TNoteSheet& sheet) {
@@ -738,7 +643,7 @@ bool TEditForm::SaveSheetAs(TNoteSheet& sheet) {
   if (!Dialogs().SaveDialog(request)) return false;
   if (!WriteSheet(sheet, request.fileName)) return false;
   sheet.doc.SavedAs(request.fileName);
-  ePages_->setTabText(ePages_->indexOf(&sheet), FileNameToQString(sheet.doc.SheetCaption()));
+  PageControl()->setTabText(PageControl()->indexOf(&sheet), FileNameToQString(sheet.doc.SheetCaption()));
   mru_->AddItem(request.fileName);
   ShowCaption();
   ActiveEditorShowStatus();
@@ -813,26 +718,6 @@ void TEditForm::InsertFile1Click() {
   RefreshStates();
 }
 
-void TEditForm::dragEnterEvent(QDragEnterEvent* event) {
-  for (const QUrl& url : event->mimeData()->urls())
-    if (url.isLocalFile()) {
-      event->acceptProposedAction();
-      return;
-    }
-}
-
-void TEditForm::dropEvent(QDropEvent* event) {
-  std::vector<std::string> paths;
-  for (const QUrl& url : event->mimeData()->urls())
-    if (url.isLocalFile()) paths.push_back(FileNameFromQString(url.toLocalFile()));
-  if (paths.empty()) return;
-  event->acceptProposedAction();
-  OpenFiles(paths);
-  if (isMinimized()) showNormal();
-  raise();
-  activateWindow();
-}
-
 // --- menus and status --------------------------------------------------------
 
 bool TEditForm::HasText() const { return editor_ && !editor_->document()->isEmpty(); }
@@ -864,15 +749,8 @@ void TEditForm::RefreshStates() {
   for (QAction* a : {epClosePage_, epCloseAll_}) a->setEnabled(page);
 }
 
-std::string TEditForm::PanelText(const char* name) const {
-  auto* label = findChild<QLabel*>(name);
-  return label ? FromQString(label->text()) : std::string();
-}
-
 void TEditForm::ActiveEditorShowStatus() {
-  auto set = [this](const char* name, const std::string& text) {
-    if (auto* label = findChild<QLabel*>(name)) label->setText(ToQString(text));
-  };
+  auto set = [this](const char* name, const std::string& text) { SetPanelText(name, text); };
   if (!editor_) {
     for (const char* name : {"sbKey", "sbRowCol", "sbStatus", "sbLines", "sbTopLine", "sbBytes", "sbText"})
       set(name, "");
@@ -943,10 +821,7 @@ void TEditForm::smFindClick() {
   TFindRequest request;
   request.findText = findText_;
   request.options = findOptions_;
-  request.position = kFindPosition;
-  request.owner = this;
-  request.onFind = [this](const TFindEvent& event) { RunGuarded([&] { FindDialog1Find(event); }); };
-  Dialogs().ShowFind(std::move(request));
+  ShowFind(std::move(request), [this](const TFindEvent& event) { FindDialog1Find(event); });
 }
 
 void TEditForm::FindDialog1Find(const TFindEvent& event) {
@@ -972,15 +847,12 @@ void TEditForm::smReplaceClick() {
   request.findText = replaceFindText_.empty() ? findText_ : replaceFindText_;
   request.replaceText = replaceText_;
   request.options = frDown | (replaceOptions_ & (frMatchCase | frWholeWord));
-  request.position = kFindPosition;
-  request.owner = this;
-  request.onFind = [this](const TFindEvent& event) {
-    RunGuarded([&] {
-      if (event.options & (frReplace | frReplaceAll)) ReplaceDialog1Replace(event);
-      else ReplaceDialog1Find(event);
-    });
-  };
-  Dialogs().ShowFind(std::move(request));
+  ShowFind(std::move(request), [this](const TFindEvent& event) {
+    if (event.options & (frReplace | frReplaceAll))
+      ReplaceDialog1Replace(event);
+    else
+      ReplaceDialog1Find(event);
+  });
 }
 
 void TEditForm::ReplaceDialog1Find(const TFindEvent& event) {
@@ -1073,7 +945,7 @@ void TEditForm::fmSendClick() {
 
 void TEditForm::hmAboutClick() {
   TVesAbout about(this);
-  about.SetModuleFileName(modulePath_.empty() ? GetModuleFileName(nullptr) : modulePath_);
+  about.SetModuleFileName(ModulePath().empty() ? GetModuleFileName(nullptr) : ModulePath());
   about.SetCaption("About Notepad");
   Dialogs().ShowModal(about);
 }

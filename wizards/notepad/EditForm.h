@@ -4,22 +4,18 @@
 // printing and sending the text by mail.
 #pragma once
 
-#include <QMainWindow>
+#include <QFont>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "ui/CommandProcessor.h"
 #include "ui/Dialogs.h"
+#include "ui/PagedForm.h"
 #include "wizards/notepad/core/NotePadSettings.h"
 
 class QAction;
-class QLabel;
-class QMenu;
 class QProcess;
-class QTabWidget;
-class QToolBar;
 
 namespace vesper {
 class TVesMRUFileList;
@@ -31,28 +27,18 @@ namespace vesper::notepad {
 class TNoteDocument;
 class TNoteSheet;
 
-class TEditForm : public QMainWindow {
+class TEditForm : public TPagedForm {
  public:
   explicit TEditForm(QWidget* parent = nullptr);
   // Writes the settings back and tells onDestroyed.
   ~TEditForm() override;
-
-  void SetModulePath(std::string path) { modulePath_ = std::move(path); }
-  const std::string& HelpFile() const { return helpFile_; }
-  void SetHelpFile(std::string path) { helpFile_ = std::move(path); }
-  // The files opened once the event loop runs (PostRunStrings); of them,
-  // those that exist.
-  void SetRunStrings(std::vector<std::string> files) { runStrings_ = std::move(files); }
-  void PostRunStrings();
-  // Called from the destructor (the wizard forgets the window).
-  std::function<void()> onDestroyed;
 
   // Opens `path` in a new page (or shows the page that has it already): a
   // binary form as its text. A file that cannot be read or a form that does
   // not convert raises, and no page is added.
   void OpenFile(const std::string& path, bool addToMru = true);
   // Each file in a page of its own; the failures are shown, the rest open.
-  void OpenFiles(const std::vector<std::string>& paths);
+  void OpenFiles(const std::vector<std::string>& paths) override;
 
   // The close questions for every modified page, last page first; true when
   // the window may close (every answer given, every save done).
@@ -68,25 +54,19 @@ class TEditForm : public QMainWindow {
   // for the mail program again).
   void UpdateMenus();
 
-  int PageCount() const;
-  int ActivePage() const;
-  void SetActivePage(int index);
   // The current page's editor, nullptr without pages.
   TVesRulerTextFileEditor* Editor() const { return editor_; }
   TVesRulerTextFileEditor* EditorAt(int index) const;
   const TNoteDocument& DocumentAt(int index) const;
-  std::string SheetCaption(int index) const;
-  // The text of a status pane (sbRowCol, sbLines, sbTopLine, sbBytes,
-  // sbStatus, sbKey, sbText).
-  std::string PanelText(const char* name) const;
+  // Status panes: sbRowCol, sbLines, sbTopLine, sbBytes, sbStatus, sbKey,
+  // sbText.
   TCommandProcessor& Controller() { return controller_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void PagesChange() override;  // ePagesChange
 
  private:
   void CreateActions();
@@ -136,14 +116,11 @@ class TEditForm : public QMainWindow {
   void TabSize1Click();
   void WrapAtColumn1Click();
   void hmAboutClick();
-  void ePagesChange();
   void ActiveEditorShowStatus();
 
   TNotePadSettings settings_;
   TCommandProcessor controller_;
   QFont font_;
-  std::string modulePath_, helpFile_;
-  std::vector<std::string> runStrings_;
   std::string findText_, replaceFindText_, replaceText_;
   unsigned findOptions_ = frDown;
   unsigned replaceOptions_ = frDown;
@@ -152,13 +129,9 @@ class TEditForm : public QMainWindow {
   bool mailProgram_ = false;
   bool loading_ = false;  // an editor is taking a file: no status until done  // xdg-email was found when last looked for
 
-  QTabWidget* ePages_ = nullptr;
   TVesRulerTextFileEditor* editor_ = nullptr;
   TVesMRUFileList* mru_ = nullptr;
-  QMenu* ep_ = nullptr;
-  QToolBar* tb_ = nullptr;
   QProcess* mail_ = nullptr;
-  std::vector<QLabel*> panels_;
 
   QAction *fmNew_, *fmOpen_, *fmSave_, *fmSaveAs_, *fmInsert_, *fmPpv_, *fmPrint_, *fmPsd_, *fmSend_,
       *fmSendSep_, *fmExit_;

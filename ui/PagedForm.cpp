@@ -1,0 +1,171 @@
+#include "ui/PagedForm.h"
+
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include <algorithm>
+#include <string_view>
+
+#include "platform/Files.h"
+#include "ui/Application.h"
+#include "ui/QtText.h"
+
+namespace vesper {
+
+namespace {
+
+const QPoint kFindPosition(150, 150);
+
+}  // namespace
+
+TPagedForm::TPagedForm(const char* pagesName, QWidget* parent) : QMainWindow(parent), pagesName_(pagesName) {}
+
+TPagedForm::~TPagedForm() {
+  if (onDestroyed) onDestroyed();
+}
+
+void TPagedForm::PostRunStrings() {
+  if (runStrings_.empty()) return;
+  PostCall(this, [this] {
+    std::vector<std::string> files;
+    for (const std::string& f : runStrings_)
+      if (FileExists(f)) files.push_back(f);
+    runStrings_.clear();
+    OpenFiles(files);
+  });
+}
+
+// --- pages -------------------------------------------------------------------
+
+int TPagedForm::PageCount() const { return pages_ ? pages_->count() : 0; }
+
+int TPagedForm::ActivePage() const { return pages_ ? pages_->currentIndex() : -1; }
+
+void TPagedForm::SetActivePage(int index) {
+  if (pages_ && index >= 0 && index < pages_->count()) pages_->setCurrentIndex(index);
+}
+
+std::string TPagedForm::SheetCaption(int index) const {
+  return pages_ ? FileNameFromQString(pages_->tabText(index)) : std::string();
+}
+
+QTabWidget& TPagedForm::Pages() {
+  if (!pages_) {
+    pages_ = new QTabWidget;
+    pages_->setObjectName(pagesName_);
+    pages_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(pages_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { ep_->popup(pages_->mapToGlobal(at)); });
+    connect(pages_, &QTabWidget::currentChanged, this, Guarded([this] { PagesChange(); }));
+    setCentralWidget(pages_);
+  }
+  return *pages_;
+}
+
+QWidget* TPagedForm::PageAt(int index) const { return pages_ ? pages_->widget(index) : nullptr; }
+
+QWidget* TPagedForm::CurrentPage() const { return pages_ ? pages_->currentWidget() : nullptr; }
+
+void TPagedForm::AddPage(QWidget* page, const std::string& caption) {
+  QTabWidget& pages = Pages();
+  pages.setCurrentIndex(pages.addTab(page, FileNameToQString(caption)));
+}
+
+void TPagedForm::RemovePage(QWidget* page) {
+  const int index = pages_->indexOf(page);
+  pages_->removeTab(index);
+  delete page;
+  if (pages_->count() == 0) {
+    delete takeCentralWidget();
+    pages_ = nullptr;
+  } else {
+    pages_->setCurrentIndex(std::max(0, index - 1));
+  }
+  PagesChange();
+}
+
+// --- tool bar and status -----------------------------------------------------
+
+std::vector<QWidget*> TPagedForm::CreateToolButtons(std::initializer_list<TToolButton> buttons) {
+  tb_ = addToolBar("Tool Bar");
+  tb_->setObjectName("Tb");
+  tb_->setFixedHeight(28);
+  tb_->setMovable(false);
+  std::vector<QWidget*> widgets;
+  for (const TToolButton& b : buttons) {
+    if (!b.action) {
+      tb_->addSeparator();
+      continue;
+    }
+    b.action->setIcon(style()->standardIcon(b.icon));
+    b.action->setToolTip(b.hint);
+    tb_->addAction(b.action);
+    QWidget* button = tb_->widgetForAction(b.action);
+    button->setObjectName(b.name);
+    widgets.push_back(button);
+  }
+  return widgets;
+}
+
+std::vector<QLabel*> TPagedForm::CreateStatusPanes(const char* name, std::initializer_list<TStatusPane> panes) {
+  QStatusBar* sb = statusBar();
+  sb->setObjectName(name);
+  sb->setFixedHeight(19);
+  sb->setSizeGripEnabled(false);
+  std::vector<QLabel*> labels;
+  for (const TStatusPane& p : panes) {
+    auto* label = new QLabel(p.text);
+    label->setObjectName(p.name);
+    if (p.width) {
+      label->setMinimumWidth(p.width);
+      label->setFrameShape(QFrame::Panel);
+      label->setFrameShadow(QFrame::Sunken);
+    }
+    sb->addWidget(label, std::string_view(p.name) == "sbText" ? 1 : 0);
+    labels.push_back(label);
+  }
+  return labels;
+}
+
+std::string TPagedForm::PanelText(const char* name) const {
+  auto* label = findChild<QLabel*>(name);
+  return label ? FromQString(label->text()) : std::string();
+}
+
+void TPagedForm::SetPanelText(const char* name, const std::string& text) {
+  if (auto* label = findChild<QLabel*>(name)) label->setText(ToQString(text));
+}
+
+// --- drops and find ----------------------------------------------------------
+
+void TPagedForm::dragEnterEvent(QDragEnterEvent* event) {
+  if (!LocalFiles(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void TPagedForm::dropEvent(QDropEvent* event) {
+  std::vector<std::string> paths;
+  for (std::string& path : LocalFiles(event->mimeData()))
+    if (Droppable(path)) paths.push_back(std::move(path));
+  if (paths.empty()) return;
+  event->acceptProposedAction();
+  OpenFiles(paths);
+  if (isMinimized()) showNormal();
+  raise();
+  activateWindow();
+}
+
+void TPagedForm::ShowFind(TFindRequest request, std::function<void(const TFindEvent&)> onFind) {
+  request.position = kFindPosition;
+  request.owner = this;
+  request.onFind = [onFind = std::move(onFind)](const TFindEvent& event) { RunGuarded([&] { onFind(event); }); };
+  Dialogs().ShowFind(std::move(request));
+}
+
+}  // namespace vesper
