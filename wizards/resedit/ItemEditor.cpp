@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 
+#include "ui/Dialogs.h"
 #include "wizards/resedit/ResListView.h"
 
 namespace vesper::resedit {
@@ -53,6 +54,33 @@ void TItemEditor::SelectRow(int row) {
   if (row < 0 || row >= list->Count()) return;
   main_.SetStatus(" " + std::to_string(row));
   list->SetCurrentRow(row);  // the main window loads the row here
+}
+
+bool TItemEditor::Refused(const TResCheck& check, QWidget* idField) {
+  if (check) return false;
+  if (!check.Message.empty()) MessageDlg(check.Message, mtError, mbOK);
+  if (check.FocusId) idField->setFocus();
+  return true;
+}
+
+void TItemEditor::AfterChange(int index) {
+  main_.SetModified(true);
+  WhileBusy(main_, [&] { main_.FillList(page_, index); });
+  SyncRowControl(index);
+}
+
+void TItemEditor::FinishAdd(int addedId, QSpinBox* idField) {
+  if (Settings().AutoClip) Clip();
+  if (Settings().ClearEdAdd) ClearFields();
+  if (Settings().AutoIncId) idField->setValue(addedId + Settings().BumpResId);
+}
+
+void TItemEditor::AfterDelete(int row, int count) {
+  AfterChange(row >= count ? count - 1 : row);
+  if (count == 0)
+    ClearFields();
+  else
+    LoadRow(CurrentRow());
 }
 
 bool TItemEditor::eventFilter(QObject* watched, QEvent* event) {

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include "wizards/resedit/ResEditr.h"
+#include "wizards/resedit/core/ResNotices.h"
 
 class QLineEdit;
 class QSpinBox;
@@ -33,6 +34,21 @@ class TItemEditor : public QDialog {
   void SyncRowControl(int row);
   void SelectRow(int row);
   int CurrentRow() const;
+  // Shows a refused check; true when refused. `idField` gets the focus when
+  // the check is about the id.
+  bool Refused(const TResCheck& check, QWidget* idField);
+  // After an add or update: the project is modified and the list shows the
+  // entry at `index` selected.
+  void AfterChange(int index);
+  // The snippet of the editor's clip button (what `AutoClip` copies).
+  virtual void Clip() {}
+  // After an add of `addedId`: the clip, the clearing and the id step, in
+  // this order.
+  void FinishAdd(int addedId, QSpinBox* idField);
+  // After the entry of `row` was deleted from a list now `count` long: the
+  // row that now has that index, or the last, is selected and loaded; an
+  // empty list clears the fields.
+  void AfterDelete(int row, int count);
   // The settings that decide what happens after an add.
   const TResSettings& Settings() const { return main_.Settings(); }
 

@@ -41,6 +41,7 @@
 #include "ui/QtText.h"
 #include "ui/ReportEngine.h"
 #include "wizards/resedit/ItemEditor.h"
+#include "wizards/resedit/PicEditor.h"
 #include "wizards/resedit/ResDefaults.h"
 #include "wizards/resedit/ResListView.h"
 #include "wizards/resedit/StrEditor.h"
@@ -1029,6 +1030,9 @@ TItemEditor* TResEditr::OpenEditor(TResPage page) {
   TItemEditor* editor = nullptr;
   switch (page) {
     case rpStrings: editor = new TStrEditor(*this); break;
+    case rpBitmaps:
+    case rpIcons:
+    case rpCursors: editor = new TPicEditor(*this, page); break;
     default: return nullptr;
   }
   editors_[size_t(page)] = editor;

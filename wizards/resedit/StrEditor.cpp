@@ -97,32 +97,15 @@ TStringEntry TStrEditor::Entry() const {
   return e;
 }
 
-bool TStrEditor::Refused(const TResCheck& check) {
-  if (check) return false;
-  if (!check.Message.empty()) MessageDlg(check.Message, mtError, mbOK);
-  if (check.FocusId) id_->setFocus();
-  return true;
-}
-
-void TStrEditor::AfterChange(int index) {
-  main_.SetModified(true);
-  WhileBusy(main_, [&] { main_.FillList(page_, index); });
-  SyncRowControl(index);
-}
-
-void TStrEditor::AutoClip() {
-  if (Settings().AutoClip) ClipLoadStrClick();
-}
+void TStrEditor::Clip() { ClipLoadStrClick(); }
 
 void TStrEditor::AddClick() {
   TStringResource& list = main_.Project().Strings;
-  if (Refused(CheckAdd(list, Fields()))) return;
+  if (Refused(CheckAdd(list, Fields()), id_)) return;
   int added = id_->value();
   TStringEntry* entry = list.Insert(Entry());
   AfterChange(list.IndexOf(entry));
-  AutoClip();
-  if (Settings().ClearEdAdd) ClearFields();
-  if (Settings().AutoIncId) id_->setValue(added + Settings().BumpResId);
+  FinishAdd(added, id_);
 }
 
 void TStrEditor::UpdateClick() {
@@ -130,11 +113,11 @@ void TStrEditor::UpdateClick() {
   if (list.Empty()) return AddClick();
   const TStringEntry* own = list.At(CurrentRow());
   if (!own) return;
-  if (Refused(CheckUpdate(list, own->Id, Fields()))) return;
+  if (Refused(CheckUpdate(list, own->Id, Fields()), id_)) return;
   TStringEntry* entry = list.Update(own->Id, Entry());
   if (!entry) return;
   AfterChange(list.IndexOf(entry));
-  AutoClip();
+  if (Settings().AutoClip) Clip();
 }
 
 void TStrEditor::DeleteClick() {
@@ -143,11 +126,7 @@ void TStrEditor::DeleteClick() {
   const TStringEntry* own = list.At(row);
   if (!own) return;
   list.Delete(own->Id);
-  AfterChange(row >= list.Count() ? list.Count() - 1 : row);
-  if (list.Empty())
-    ClearFields();
-  else
-    LoadRow(main_.ListOf(page_)->CurrentRow());
+  AfterDelete(row, list.Count());
 }
 
 void TStrEditor::ClipLoadStrClick() {

@@ -31,9 +31,7 @@ class TStrEditor : public TItemEditor {
  private:
   TEntryFields Fields() const;
   TStringEntry Entry() const;
-  bool Refused(const TResCheck& check);
-  void AfterChange(int index);
-  void AutoClip();
+  void Clip() override;
 
   QLineEdit *name_, *text_;
   QSpinBox* id_;
