@@ -1,11 +1,16 @@
 #include "wizards/resedit/ItemEditor.h"
 
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
 
+#include "ui/Application.h"
 #include "ui/Dialogs.h"
+#include "ui/QtText.h"
 #include "wizards/resedit/ResListView.h"
 
 namespace vesper::resedit {
@@ -54,6 +59,45 @@ void TItemEditor::SelectRow(int row) {
   if (row < 0 || row >= list->Count()) return;
   main_.SetStatus(" " + std::to_string(row));
   list->SetCurrentRow(row);  // the main window loads the row here
+}
+
+QPushButton* TItemEditor::Button(const char* name, const char* caption, std::function<void()> click) {
+  auto* button = new QPushButton(caption);
+  button->setObjectName(name);
+  button->setAutoDefault(false);
+  connect(button, &QPushButton::clicked, this, Guarded(std::move(click)));
+  return button;
+}
+
+QGridLayout* TItemEditor::Buttons(const TButtonDefs& defs, int perRow) {
+  auto* grid = new QGridLayout;
+  int at = 0;
+  for (auto& [name, caption, click] : defs) {
+    grid->addWidget(Button(name, caption, click), at / perRow, at % perRow);
+    ++at;
+  }
+  int closeAt = at / perRow * perRow + perRow - 1;  // the last column of the last row
+  grid->addWidget(Button("btnClose", "&Close", [this] { close(); }), closeAt / perRow, closeAt % perRow);
+  return grid;
+}
+
+void TItemEditor::AddKeyFields(QFormLayout* layout, int maxId, bool anyLength) {
+  nameField_ = new QLineEdit;
+  nameField_->setObjectName("edName");
+  if (!anyLength) nameField_->setMaxLength(32);
+  BlanksToUnderscores(nameField_);
+  idField_ = new QSpinBox;
+  idField_->setObjectName("edId");
+  idField_->setRange(1, maxId);
+  layout->addRow("&Name", nameField_);
+  layout->addRow("&Id", idField_);
+}
+
+void TItemEditor::ClearKey(const std::string& prefix) {
+  nameField_->setText(ToQString(prefix));
+  nameField_->setFocus();
+  nameField_->setCursorPosition(nameField_->text().size());
+  idField_->setValue(Settings().BumpResId);
 }
 
 bool TItemEditor::Refused(const TResCheck& check, QWidget* idField) {

@@ -4,12 +4,20 @@
 #pragma once
 
 #include <QDialog>
+#include <QSpinBox>
+
+#include <functional>
+#include <tuple>
+#include <vector>
 
 #include "wizards/resedit/ResEditr.h"
+#include "wizards/resedit/core/ResChecks.h"
 #include "wizards/resedit/core/ResNotices.h"
 
+class QFormLayout;
+class QGridLayout;
 class QLineEdit;
-class QSpinBox;
+class QPushButton;
 
 namespace vesper::resedit {
 
@@ -49,6 +57,17 @@ class TItemEditor : public QDialog {
   // row that now has that index, or the last, is selected and loaded; an
   // empty list clears the fields.
   void AfterDelete(int row, int count);
+  using TButtonDefs = std::vector<std::tuple<const char*, const char*, std::function<void()>>>;
+  // A button that runs `click` guarded.
+  QPushButton* Button(const char* name, const char* caption, std::function<void()> click);
+  // The buttons (object name, caption, handler) in rows of `perRow`, then "&Close".
+  QGridLayout* Buttons(const TButtonDefs& defs, int perRow = 4);
+  // The "&Name" row (at most 32 characters unless `anyLength`) and the "&Id"
+  // row (1 to `maxId`): nameField_ and idField_.
+  void AddKeyFields(QFormLayout* layout, int maxId, bool anyLength = false);
+  // The name and id of a cleared editor: `prefix` with the caret at its
+  // end, the id step.
+  void ClearKey(const std::string& prefix);
   // The settings that decide what happens after an add.
   const TResSettings& Settings() const { return main_.Settings(); }
 
@@ -56,7 +75,75 @@ class TItemEditor : public QDialog {
   TResPage page_;
   QSpinBox* row_ = nullptr;
   QLineEdit* nameField_ = nullptr;
+  QSpinBox* idField_ = nullptr;  // set by AddKeyFields
 };
+
+// An editor over one keyed list: its add, update and delete.
+template <class List>
+class TKeyedEditor : public TItemEditor {
+ public:
+  using Entry = typename List::EntryType;
+  using TItemEditor::TItemEditor;
+
+  void AddClick();
+  void UpdateClick();
+  void DeleteClick();
+
+ protected:
+  virtual List& Items() const = 0;
+  // What the fields hold: for the checks, and as the stored entry.
+  virtual TEntryFields Fields() const = 0;
+  virtual Entry FieldsEntry() const = 0;
+  // After the fields were added or stored as the selected entry.
+  virtual void Stored() {}
+  // "&Add", "&Update", "&Delete" and "Cl&ear", then `extra`.
+  TButtonDefs EditButtons(TButtonDefs extra = {});
+};
+
+template <class List>
+void TKeyedEditor<List>::AddClick() {
+  List& list = Items();
+  if (Refused(CheckAdd(list, Fields()), idField_)) return;
+  int added = idField_->value();
+  Entry* entry = list.Insert(FieldsEntry());
+  AfterChange(list.IndexOf(entry));
+  Stored();
+  FinishAdd(added, idField_);
+}
+
+template <class List>
+void TKeyedEditor<List>::UpdateClick() {
+  List& list = Items();
+  if (list.Empty()) return AddClick();
+  const Entry* own = list.At(CurrentRow());
+  if (!own) return;
+  if (Refused(CheckUpdate(list, own->Id, Fields()), idField_)) return;
+  Entry* entry = list.Update(own->Id, FieldsEntry());
+  if (!entry) return;
+  AfterChange(list.IndexOf(entry));
+  Stored();
+  if (Settings().AutoClip) Clip();
+}
+
+template <class List>
+void TKeyedEditor<List>::DeleteClick() {
+  List& list = Items();
+  int row = CurrentRow();
+  const Entry* own = list.At(row);
+  if (!own) return;
+  list.Delete(own->Id);
+  AfterDelete(row, list.Count());
+}
+
+template <class List>
+TItemEditor::TButtonDefs TKeyedEditor<List>::EditButtons(TButtonDefs extra) {
+  TButtonDefs defs = {{"btnAdd", "&Add", [this] { AddClick(); }},
+                      {"btnUpdate", "&Update", [this] { UpdateClick(); }},
+                      {"btnDelete", "&Delete", [this] { DeleteClick(); }},
+                      {"btnClear", "Cl&ear", [this] { ClearFields(); }}};
+  defs.insert(defs.end(), extra.begin(), extra.end());
+  return defs;
+}
 
 // Runs `change` with the main window's list handling suspended.
 template <class F>

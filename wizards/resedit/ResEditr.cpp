@@ -42,6 +42,7 @@
 #include "ui/ReportEngine.h"
 #include "wizards/resedit/ItemEditor.h"
 #include "wizards/resedit/PicEditor.h"
+#include "wizards/resedit/RcDataEditor.h"
 #include "wizards/resedit/ResDefaults.h"
 #include "wizards/resedit/ResListView.h"
 #include "wizards/resedit/StrEditor.h"
@@ -1033,6 +1034,7 @@ TItemEditor* TResEditr::OpenEditor(TResPage page) {
     case rpBitmaps:
     case rpIcons:
     case rpCursors: editor = new TPicEditor(*this, page); break;
+    case rpRcData: editor = new TRcDataEditor(*this); break;
     default: return nullptr;
   }
   editors_[size_t(page)] = editor;

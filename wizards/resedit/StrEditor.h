@@ -4,37 +4,31 @@
 #pragma once
 
 #include "wizards/resedit/ItemEditor.h"
-#include "wizards/resedit/core/ResChecks.h"
+#include "wizards/resedit/core/ResKinds.h"
 
 class QLineEdit;
-class QSpinBox;
 
 namespace vesper::resedit {
 
-struct TStringEntry;
-
-class TStrEditor : public TItemEditor {
+class TStrEditor : public TKeyedEditor<TStringResource> {
  public:
   explicit TStrEditor(TResEditr& main);
 
   void LoadRow(int row) override;
   void ClearFields() override;
+  void Clip() override { ClipLoadStrClick(); }
 
-  void AddClick();
-  void UpdateClick();
-  void DeleteClick();
   void ClipLoadStrClick();
   void ClipFmtStrClick();
   void CopyClick();
   void PasteClick();
 
  private:
-  TEntryFields Fields() const;
-  TStringEntry Entry() const;
-  void Clip() override;
+  TStringResource& Items() const override;
+  TEntryFields Fields() const override;
+  TStringEntry FieldsEntry() const override;
 
-  QLineEdit *name_, *text_;
-  QSpinBox* id_;
+  QLineEdit* text_;
 };
 
 }  // namespace vesper::resedit

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QLineEdit>
 #include <QWidget>
 
 #include <string>
@@ -19,6 +21,20 @@
 namespace vesper::test {
 
 inline QAction* Action(QWidget& window, const char* name) { return window.findChild<QAction*>(name); }
+
+// Types into a field as the keyboard does (textEdited follows).
+inline void Type(QWidget& parent, const char* field, const QString& text) {
+  auto* edit = parent.findChild<QLineEdit*>(field);
+  ASSERT_TRUE(edit) << field;
+  edit->setText(text);
+  emit edit->textEdited(text);
+}
+
+inline void Click(QWidget& parent, const char* button) {
+  auto* b = parent.findChild<QAbstractButton*>(button);
+  ASSERT_TRUE(b) << button;
+  b->click();
+}
 
 // Default settings, except that opening a project leaves its version alone
 // (so that a project saved again is the same file).

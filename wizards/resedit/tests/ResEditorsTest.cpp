@@ -21,20 +21,8 @@ namespace vesper::resedit {
 namespace {
 
 using test::Action;
-
-// Types into a field as the keyboard does (textEdited follows).
-void Type(QWidget& parent, const char* field, const QString& text) {
-  auto* edit = parent.findChild<QLineEdit*>(field);
-  ASSERT_TRUE(edit) << field;
-  edit->setText(text);
-  emit edit->textEdited(text);
-}
-
-void Click(QWidget& parent, const char* button) {
-  auto* b = parent.findChild<QAbstractButton*>(button);
-  ASSERT_TRUE(b) << button;
-  b->click();
-}
+using test::Click;
+using test::Type;
 
 TModalResult Accept(QWidget& dialog) {
   auto& d = static_cast<QDialog&>(dialog);
