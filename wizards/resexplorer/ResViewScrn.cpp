@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -70,6 +71,7 @@ constexpr int kNodeRole = Qt::UserRole + 1;  // a row's index among its type's i
 constexpr int kItemRole = Qt::UserRole + 2;  // a tree node's TResourceItem
 constexpr int kInfoWidth = 200;
 constexpr size_t kMaxClipboardText = 64u << 20;
+constexpr int kPumpMs = 20;  // a conversion pumps events at least this often
 
 // The image of a type name.
 int ImageOfType(const std::string& typeName) {
@@ -790,45 +792,58 @@ TBinaryMode TResViewScrn::BinaryMode() const {
 
 bool TResViewScrn::ShowBinary(const TResourceItem& item, const std::string& nodeText) {
   SetModeItemsForForm(false);
-  std::string data = item.Data();
   SetPanel("sbText", "Converting : " + nodeText);
   binView_->Close();
   bool done;
   {
     THourGlass hourGlass;
     TFileStream file(tempFile_, fmCreate);
-    std::string buffer;
+    std::string data, buffer;
     converting_ = true;
     stopConversion_ = false;
+    QElapsedTimer pumped;
+    pumped.start();
+    auto pump = [&](bool now) {
+      if (now || pumped.hasExpired(kPumpMs)) {
+        ProcessMessages();
+        pumped.start();
+      }
+      return !stopConversion_;
+    };
     auto flush = [&] {
       file.WriteBuffer(buffer.data(), buffer.size());
       buffer.clear();
     };
+    int shown = -1;
     try {
-      done = BuildBinaryLines(
-          data, BinaryMode(),
-          [&](std::string_view line) {
-            buffer.append(line);
-            buffer.append("\r\n");
-            if (buffer.size() >= (1u << 20)) flush();
-          },
-          [&](int percent) {
-            SetPanel("sbInfo", Format("Processed %d %%", {int64_t(percent)}));
-            ProcessMessages();
-            return !stopConversion_;
-          });
+      // Whatever replaces the file or the window stops the conversion
+      // first, so `item` is not used once a pump has answered false.
+      done = item.ReadData(data, [&] { return pump(false); }) &&
+             BuildBinaryLines(
+                 data, BinaryMode(),
+                 [&](std::string_view line) {
+                   buffer.append(line);
+                   buffer.append("\r\n");
+                   if (buffer.size() >= (1u << 20)) flush();
+                 },
+                 [&](int percent) {
+                   bool step = percent != shown;
+                   if (step) SetPanel("sbInfo", Format("Processed %d %%", {int64_t(shown = percent)}));
+                   return pump(step);
+                 });
       flush();
     } catch (...) {
-      converting_ = false;
+      EndConversion();
       throw;
     }
-    converting_ = false;
+    EndConversion();
   }
   SetPanel("sbInfo", "");
   SetPanel("sbText", "");
   if (!done) {
     SetPage(vpBlank);
-    if (std::exchange(showAfterConversion_, false)) PostCall(this, [this] { ResourcesChange(); });
+    if (std::exchange(showAfterConversion_, false) && !deleteAfterConversion_)
+      PostCall(this, [this] { ResourcesChange(); });
     return false;
   }
   binView_->Open(tempFile_);
@@ -838,6 +853,21 @@ bool TResViewScrn::ShowBinary(const TResourceItem& item, const std::string& node
 
 void TResViewScrn::StopConversion() {
   if (converting_) stopConversion_ = true;
+}
+
+void TResViewScrn::EndConversion() {
+  converting_ = false;
+  if (deleteAfterConversion_) deleteLater();
+}
+
+void TResViewScrn::DeleteWhenStopped() {
+  if (!converting_) {
+    delete this;
+    return;
+  }
+  StopConversion();
+  deleteAfterConversion_ = true;
+  hide();
 }
 
 void TResViewScrn::SetBinaryMode(QAction* item) {

@@ -77,6 +77,15 @@ class TResViewScrn : public QMainWindow {
   // The header text of the reports.
   std::string ReportHeader() const;
 
+  // A binary view is being built; its loop pumps events, so anything those
+  // run sits on top of the conversion's frames.
+  bool Converting() const { return converting_; }
+  // Asks the conversion to stop at its next step.
+  void StopConversion();
+  // Frees the window now, or, while a conversion runs beneath this call,
+  // hides it, stops the conversion and frees it once that has returned.
+  void DeleteWhenStopped();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -131,7 +140,7 @@ class TResViewScrn : public QMainWindow {
   void SetPanel(const char* name, const std::string& text);
   void SetFileCommands(bool enabled);
   void SetPrintEnabled(bool enabled);
-  void StopConversion();
+  void EndConversion();
   void PrintReport(bool preview);
   const TResourceItem* ItemOf(QTreeWidgetItem* node) const;
   QTreeWidgetItem* NodeOfRow(int row) const;
@@ -141,7 +150,7 @@ class TResViewScrn : public QMainWindow {
   std::string modulePath_, helpFile_, startFile_, tempFile_;
   std::unique_ptr<TExeImage> image_;
   bool busy_ = false;
-  bool converting_ = false, stopConversion_ = false, showAfterConversion_ = false;
+  bool converting_ = false, stopConversion_ = false, showAfterConversion_ = false, deleteAfterConversion_ = false;
   TListMode listMode_ = lmNone;
   int listColumns_ = 2;
   TListViewStyle viewStyle_ = vsReport;

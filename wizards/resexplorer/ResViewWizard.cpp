@@ -3,6 +3,7 @@
 // strings.
 #include <QPointer>
 
+#include "platform/ComServ.h"
 #include "platform/Files.h"
 #include "platform/Modules.h"
 #include "platform/StringList.h"
@@ -26,7 +27,7 @@ constexpr TWizardIdentity kIdentity{
 
 class TResViewWizard : public TVesperComWizard {
  public:
-  ~TResViewWizard() override { delete window_; }
+  ~TResViewWizard() override { FreeWindow(); }
 
   void Execute() override {
     EnsureApplication();
@@ -49,9 +50,17 @@ class TResViewWizard : public TVesperComWizard {
     Dialogs().ShowModal(window);
   }
 
-  void AboutToUnload(TUnloadingReason, bool, bool* canUnload) override {
-    delete window_;
-    window_ = nullptr;
+  // A binary view being built stops first; the unload is refused unless it
+  // is forced.
+  void AboutToUnload(TUnloadingReason, bool forced, bool* canUnload) override {
+    if (window_ && window_->Converting()) {
+      window_->StopConversion();
+      if (!forced) {
+        *canUnload = false;
+        return;
+      }
+    }
+    FreeWindow();
     *canUnload = true;
   }
 
@@ -64,6 +73,18 @@ class TResViewWizard : public TVesperComWizard {
     return DLLName.empty() ? GetModuleFileNameOfAddress(reinterpret_cast<const void*>(&kHelpFile)) : DLLName;
   }
   std::string HelpFile() const { return ExtractFilePath(ModulePath()) + kHelpFile; }
+
+  // A window whose conversion runs beneath this call goes once that has
+  // returned; the module stays loaded until then, as its code is on the stack.
+  void FreeWindow() {
+    if (!window_) return;
+    if (window_->Converting()) {
+      ComServer().CountObject(true);
+      QObject::connect(window_, &QObject::destroyed, [] { ComServer().CountObject(false); });
+    }
+    window_->DeleteWhenStopped();
+    window_ = nullptr;
+  }
 
   QPointer<TResViewScrn> window_;
 };

@@ -54,6 +54,7 @@ int PercentDone(uint64_t done, uint64_t size) {
 bool BuildBinaryLines(std::string_view data, TBinaryMode mode, const TBinaryLineSink& sink,
                       const TBinaryProgress& progress) {
   int reported = -1;
+  size_t unreported = 0;  // lines since the last call of progress
   for (size_t pos = 0, next = 0; pos < data.size(); pos = next) {
     std::string_view bytes = NextLine(data, pos, next, mode);
     switch (mode) {
@@ -61,10 +62,13 @@ bool BuildBinaryLines(std::string_view data, TBinaryMode mode, const TBinaryLine
       case TBinaryMode::Chars: sink(CharLine(bytes)); break;
       case TBinaryMode::Text: sink(bytes); break;
     }
+    if (!progress) continue;
     int percent = PercentDone(next, data.size());
-    if (progress && percent % 5 == 0 && percent != reported) {
-      reported = percent;
-      if (!progress(percent)) return false;
+    bool step = percent % 5 == 0 && percent != reported;
+    if (step) reported = percent;
+    if (step || ++unreported >= kBinaryPollLines) {
+      unreported = 0;
+      if (!progress(std::max(reported, 0))) return false;
     }
   }
   return true;

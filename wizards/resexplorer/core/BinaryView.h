@@ -28,9 +28,12 @@ char ShownChar(unsigned char byte);
 int PercentDone(uint64_t done, uint64_t size);
 
 using TBinaryLineSink = std::function<void(std::string_view line)>;
-// Called with the percentage done whenever it reaches a new multiple of 5;
-// returning false stops the build.
+// Called with the percentage done whenever it reaches a new multiple of 5,
+// and with the last such multiple after every kBinaryPollLines lines in
+// between, so that a caller can keep its window alive; returning false stops
+// the build.
 using TBinaryProgress = std::function<bool(int percent)>;
+inline constexpr size_t kBinaryPollLines = 4096;
 
 // Hands every line of `data` in `mode` to `sink` (text lines end at CR LF,
 // LF or CR). False when `progress` stopped it.

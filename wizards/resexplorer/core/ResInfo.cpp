@@ -149,19 +149,35 @@ std::vector<const TResourceItem*> TResourceList::Items(int index) const {
 // ---- TResourceItem ----
 
 void TResourceItem::LoadData(TMemoryStream& stream) const {
-  TFileStream file(owner_.FileName(), fmOpenRead);
-  if (uint64_t(Offset) + Size > uint64_t(file.Size())) throw EExeImage(SDataOutsideFile);
-  file.Seek(Offset, SeekOrigin::Beginning);
-  stream.SetSize(Size);
+  stream.SetSize(0);
   stream.SetPosition(0);
-  file.ReadBuffer(stream.DataString().data(), Size);
+  stream.WriteString(Data());
   stream.SetPosition(0);
 }
 
 std::string TResourceItem::Data() const {
-  TMemoryStream stream;
-  LoadData(stream);
-  return std::move(stream.DataString());
+  std::string data;
+  ReadData(data, {});
+  return data;
+}
+
+bool TResourceItem::ReadData(std::string& data, const std::function<bool()>& step) const {
+  constexpr size_t kPiece = 4u << 20;
+  // `step` may free this item and then answers false: nothing of it is
+  // used after the first call.
+  const size_t size = Size;
+  TFileStream file(owner_.FileName(), fmOpenRead);
+  if (uint64_t(Offset) + size > uint64_t(file.Size())) throw EExeImage(SDataOutsideFile);
+  file.Seek(Offset, SeekOrigin::Beginning);
+  data.clear();
+  data.reserve(size);
+  while (data.size() < size) {
+    size_t done = data.size(), count = std::min(kPiece, size - done);
+    data.resize(done + count);
+    file.ReadBuffer(data.data() + done, count);
+    if (step && !step()) return false;
+  }
+  return true;
 }
 
 void TResourceItem::SaveToStream(TStream& stream) const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,9 @@ class TResourceItem {
   // Reads the item's data from the image's file into `stream`, rewound.
   void LoadData(TMemoryStream& stream) const;
   std::string Data() const;
+  // Reads the item's data into `data` a piece at a time, calling `step`
+  // after each piece; false (with `data` partial) when `step` answered false.
+  bool ReadData(std::string& data, const std::function<bool()>& step) const;
   // The file form of the resource (icon file, bitmap file, text, form record, raw data).
   void SaveToStream(TStream& stream) const;
   // The bytes of the picture file the item assigns to a picture (icon and

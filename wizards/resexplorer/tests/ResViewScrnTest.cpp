@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QMenu>
 #include <QMimeData>
@@ -227,6 +230,62 @@ TEST_F(ResViewScrnTest, BinaryViewModes) {
   EXPECT_EQ(w_->PanelText("sbInfo"), "");
   EXPECT_EQ(w_->PanelText("sbText"), "");
   EXPECT_EQ(Caption(), " WAVE: CHIME");
+}
+
+// A 100 MB item: events keep flowing while its view is built, with the
+// progress in the status bar; Esc stops the build, and a finished one shows
+// the whole item.
+TEST_F(ResViewScrnTest, LargeItemsConvertWhileTheWindowStaysResponsive) {
+  const size_t size = 100u << 20;
+  std::string file = WriteTemp("big.res", test::BuildRes16({{{10, ""}, {1, ""}, std::string(size, 'x')}}));
+  w_->OpenFile(file);
+  w_->show();
+  QApplication::setActiveWindow(w_.get());
+  // A timer's ticks measure the longest stretch without events.
+  QElapsedTimer clock;
+  qint64 last = 0, longest = 0;
+  std::vector<std::string> progress;
+  bool escAt20 = false;
+  QTimer ticker;
+  ticker.setInterval(5);
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    longest = std::max(longest, clock.elapsed() - last);
+    last = clock.elapsed();
+    std::string text = w_->PanelText("sbInfo");
+    if (progress.empty() || progress.back() != text) progress.push_back(text);
+    if (escAt20 && text == "Processed 20 %") {
+      escAt20 = false;
+      QTest::keyClick(w_.get(), Qt::Key_Escape);
+    }
+  });
+  auto convert = [&] {
+    Show("RCDATA");
+    progress.clear();
+    longest = last = 0;
+    clock.start();
+    ticker.start();
+    Show("RCDATA", 0);
+    ticker.stop();
+    RecordProperty("longest_ms", int(longest));
+  };
+
+  escAt20 = true;
+  convert();  // hex lines
+  EXPECT_FALSE(escAt20);
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.back(), "Processed 20 %");  // stopped before the next step
+  EXPECT_EQ(w_->Page(), vpBlank);
+  EXPECT_EQ(w_->PanelText("sbInfo"), "");
+  EXPECT_LT(longest, 250);
+
+  Action("miBinAsAscii")->trigger();
+  convert();
+  EXPECT_EQ(w_->Page(), vpBinary);
+  EXPECT_EQ(w_->findChild<TFileViewer*>("BinView")->ByteCount(), int64_t(size / 64 * 66));
+  EXPECT_EQ(progress.back(), "Processed 100 %");
+  EXPECT_LT(longest, 250);
+  w_.reset();
+  DeleteFile(file);
 }
 
 TEST_F(ResViewScrnTest, RowsGoToTheirOwnNodesWhenNamesRepeat) {

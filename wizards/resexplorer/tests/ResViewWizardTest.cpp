@@ -1,6 +1,7 @@
 // The module as the host and `vesper run` use it: registered with
 // `vesper regsvr`, created through COM in this process.
 #include <QApplication>
+#include <QPointer>
 #include <QTreeWidget>
 
 #include "host/VesperComIntf.h"
@@ -10,6 +11,7 @@
 #include "ui/Application.h"
 #include "ui/ScriptedDialogs.h"
 #include "wizards/resexplorer/ResViewScrn.h"
+#include "wizards/resexplorer/core/tests/ImageFixtures.h"
 
 namespace vesper::resexplorer {
 namespace {
@@ -75,6 +77,57 @@ TEST_F(ResViewWizardTest, ExecuteReusesOneWindowUntilUnloaded) {
   EXPECT_TRUE(canUnload);
   ProcessMessages();
   EXPECT_TRUE(test::VisibleWindows<TResViewScrn>().empty());
+}
+
+// The IDE may unload the wizard from an event that the binary view's
+// conversion pumps: the window and the module's code are still on the stack.
+TEST_F(ResViewWizardTest, UnloadDuringAConversionStopsItFirst) {
+  std::string file = test::MakeTempSubdir("unload") + "/big.res";
+  test::WriteFile(file, test::BuildRes16({{{10, ""}, {1, ""}, std::string(8u << 20, 'x')}}));
+  ComPtr<IVesperWizard> wizard = Create<IVesperWizard>();
+  wizard->Initialize(TInitReason::irExecuting, nullptr, TIDEType::ideTestBed, 3, nullptr);
+  wizard->Execute();
+  ASSERT_EQ(test::VisibleWindows<TResViewScrn>().size(), 1u);
+  QPointer<TResViewScrn> window = test::VisibleWindows<TResViewScrn>()[0];
+  window->OpenFile(file, false);
+  std::string tempFile = window->TempFileName();
+  QTreeWidgetItem* type = window->findChild<QTreeWidget*>("Resources")->topLevelItem(0);
+  auto convert = [&] {
+    window->findChild<QTreeWidget*>("Resources")->setCurrentItem(type);
+    window->findChild<QTreeWidget*>("Resources")->setCurrentItem(type->child(0));
+  };
+
+  // Not forced: refused, and the conversion stops.
+  bool canUnload = true, converting = false;
+  PostCall(window, [&] {
+    converting = window->Converting();
+    wizard->AboutToUnload(TUnloadingReason::urRemovingFromIDE, false, &canUnload);
+  });
+  convert();
+  EXPECT_TRUE(converting);
+  EXPECT_FALSE(canUnload);
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->Page(), vpBlank);  // a finished conversion shows the view
+  EXPECT_FALSE(window->Converting());
+
+  // Forced: the window goes once the conversion has stopped, the module
+  // after it.
+  size_t servers = CoLoadedServerCount();
+  bool keptDuringConversion = false;
+  PostCall(window, [&] {
+    wizard->AboutToUnload(TUnloadingReason::urDeactivating, true, &canUnload);
+    wizard.Reset();
+    CoFreeUnusedLibraries();
+    keptDuringConversion = window && CoLoadedServerCount() == servers;
+  });
+  convert();
+  EXPECT_TRUE(canUnload);
+  EXPECT_TRUE(keptDuringConversion);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(window);
+  EXPECT_FALSE(FileExists(tempFile));
+  CoFreeUnusedLibraries();
+  EXPECT_EQ(CoLoadedServerCount(), servers - 1);
 }
 
 }  // namespace

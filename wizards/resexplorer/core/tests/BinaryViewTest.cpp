@@ -70,6 +70,22 @@ TEST(BinaryView, ProgressInStepsOfFivePercentWithoutOverflow) {
   EXPECT_EQ(PercentDone(30'000'000, 40'000'000), 75);
   EXPECT_EQ(PercentDone(0xFFFFFFF0u, 0xFFFFFFFFu), 99);
 
+  // Long steps are polled in between with the last step reached.
+  seen.clear();
+  EXPECT_TRUE(BuildBinaryLines(std::string(kBinaryPollLines * 16 * 30, 'x'), TBinaryMode::Hex, [](std::string_view) {},
+                               [&](int percent) {
+                                 seen.push_back(percent);
+                                 return true;
+                               }));
+  EXPECT_GT(seen.size(), 30u);  // 21 steps, 0 to 100, and the polls
+  for (size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i] % 5, 0) << i;
+    if (i > 0) {
+      EXPECT_GE(seen[i], seen[i - 1]) << i;
+    }
+  }
+  EXPECT_EQ(seen.back(), 100);
+
   // Progress answering false stops the build.
   count = 0;
   EXPECT_FALSE(BuildBinaryLines(

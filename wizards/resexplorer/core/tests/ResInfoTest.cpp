@@ -264,6 +264,21 @@ TEST(ExeImage, DataOutsideTheFileFailsOnLoad) {
   EXPECT_THROW(item->LoadData(stream), EExeImage);
 }
 
+TEST(ExeImage, DataReadInPiecesStopsWhenAsked) {
+  std::string big(9u << 20, 0);
+  for (size_t i = 0; i < big.size(); ++i) big[i] = char(i * 7 / 5);
+  TExeImage image(WriteTemp("pieces.res", BuildRes16({{{10, ""}, {1, ""}, big}})));
+  const TResourceItem* item = image.Resources().Item(0);
+  ASSERT_TRUE(item);
+  std::string data;
+  int steps = 0;
+  EXPECT_TRUE(item->ReadData(data, [&] { return ++steps > 0; }));
+  EXPECT_EQ(steps, 3);  // 4 + 4 + 1 MB
+  EXPECT_TRUE(data == big);
+  EXPECT_FALSE(item->ReadData(data, [] { return false; }));
+  EXPECT_EQ(data.size(), 4u << 20);
+}
+
 TEST(ExeHeaders, ResultCodes) {
   TExeHeaders h;
   EXPECT_EQ(ReadExeHeaders(test::TempDir() + "/none.exe", h), ehOpenFailed);
