@@ -87,6 +87,7 @@ void TFileViewer::Close() {
   caretColumn_ = 0;
   anchor_ = {};
   widestLine_ = 80;
+  keepCaretInView_ = true;
   verticalScrollBar()->setValue(0);
   horizontalScrollBar()->setValue(0);
   UpdateScrollBars();
@@ -209,21 +210,35 @@ void TFileViewer::UpdateScrollBars() {
 void TFileViewer::SetTopLine(int64_t line) {
   topLine_ = std::clamp<int64_t>(line - 1, 0, std::max<int64_t>(0, DisplayLines() - 1));
   verticalScrollBar()->setValue(ClampToInt(topLine_));
+  keepCaretInView_ = CaretInView();
   viewport()->update();
   StatusChanged();
 }
 
 void TFileViewer::EnsureCaretVisible() {
+  // Scroll bar changes below call scrollContentsBy, which reads the view back
+  // from the bars: work on copies.
   const int rows = VisibleLines();
-  if (caretLine_ < topLine_) topLine_ = caretLine_;
-  else if (caretLine_ >= topLine_ + rows) topLine_ = caretLine_ - rows + 1;
+  int64_t top = topLine_;
+  if (caretLine_ < top) top = caretLine_;
+  else if (caretLine_ >= top + rows) top = caretLine_ - rows + 1;
   const int cols = VisibleColumns();
-  if (caretColumn_ < leftColumn_) leftColumn_ = caretColumn_;
-  else if (caretColumn_ >= leftColumn_ + cols) leftColumn_ = caretColumn_ - cols + 1;
+  int left = leftColumn_;
+  if (caretColumn_ < left) left = caretColumn_;
+  else if (caretColumn_ >= left + cols) left = caretColumn_ - cols + 1;
   UpdateScrollBars();
-  if (topLine_ > verticalScrollBar()->maximum()) verticalScrollBar()->setMaximum(ClampToInt(topLine_));
-  verticalScrollBar()->setValue(ClampToInt(topLine_));
-  horizontalScrollBar()->setValue(leftColumn_);
+  if (top > verticalScrollBar()->maximum()) verticalScrollBar()->setMaximum(ClampToInt(top));
+  if (left > horizontalScrollBar()->maximum()) horizontalScrollBar()->setMaximum(left);
+  verticalScrollBar()->setValue(ClampToInt(top));
+  horizontalScrollBar()->setValue(left);
+  topLine_ = top;
+  leftColumn_ = left;
+  keepCaretInView_ = true;
+}
+
+bool TFileViewer::CaretInView() const {
+  return caretLine_ >= topLine_ && caretLine_ < topLine_ + VisibleLines() &&
+         caretColumn_ >= leftColumn_ && caretColumn_ < leftColumn_ + VisibleColumns();
 }
 
 void TFileViewer::MoveCaret(TPos pos, bool select) {
@@ -436,13 +451,20 @@ void TFileViewer::mouseMoveEvent(QMouseEvent* e) {
 void TFileViewer::scrollContentsBy(int, int) {
   topLine_ = verticalScrollBar()->value();
   leftColumn_ = horizontalScrollBar()->value();
+  if (isVisible()) keepCaretInView_ = CaretInView();
   viewport()->update();
   StatusChanged();
 }
 
 void TFileViewer::resizeEvent(QResizeEvent* e) {
   QAbstractScrollArea::resizeEvent(e);
-  UpdateScrollBars();
+  if (IsOpen() && keepCaretInView_) EnsureCaretVisible();
+  else UpdateScrollBars();
+}
+
+void TFileViewer::showEvent(QShowEvent* e) {
+  QAbstractScrollArea::showEvent(e);
+  if (IsOpen() && keepCaretInView_) EnsureCaretVisible();
 }
 
 void TFileViewer::paintEvent(QPaintEvent*) {

@@ -94,6 +94,7 @@ class TFileViewer : public QAbstractScrollArea {
   virtual void StatusChanged();
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -115,6 +116,7 @@ class TFileViewer : public QAbstractScrollArea {
   void CountTick();
   void UpdateScrollBars();
   void EnsureCaretVisible();
+  bool CaretInView() const;
   void MoveCaret(TPos pos, bool select);
 
   TViewFile file_;
@@ -130,6 +132,9 @@ class TFileViewer : public QAbstractScrollArea {
   TPos anchor_;
   bool selecting_ = false;
   int widestLine_ = 80;
+  // The caret was last put or left in view: showing and resizing keep it
+  // there (a viewer sized while hidden scrolls by a size not yet real).
+  bool keepCaretInView_ = true;
   TCommandProcessor* controller_;
 };
 

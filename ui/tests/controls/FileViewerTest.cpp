@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QScrollBar>
+#include <QStackedWidget>
 
 #include <algorithm>
 #include <cctype>
@@ -198,4 +200,41 @@ TEST_F(FileViewerTest, EmptyMissingShrinkingAndHugeSelection) {
   unlink(path.c_str());
   v.grab();
   EXPECT_EQ(v.LineText(1), "line 1");  // the mapping outlives the name
+}
+
+// A viewer on a hidden page keeps the size it had when last shown: a caret
+// put there comes into view when the page shows and when it is resized; a
+// view scrolled away from the caret stays.
+TEST_F(FileViewerTest, CaretComesIntoViewWhenShownAndResized) {
+  QStackedWidget stack;
+  auto* other = new QWidget;
+  auto* v = new TRulerFileViewer;
+  stack.addWidget(other);
+  stack.addWidget(v);
+  stack.resize(600, 400);
+  stack.show();
+  v->Open(Write("far.txt", NumberedLines(500) + std::string(300, ' ') + "end\n"));
+  stack.setCurrentWidget(v);
+  stack.setCurrentWidget(other);
+  stack.resize(300, 150);
+  QApplication::processEvents();
+  auto caretInView = [v] {
+    return v->TopLine() <= v->CaretLine() && v->CaretLine() < v->TopLine() + v->VisibleLines() &&
+           v->FirstVisibleColumn() <= v->CaretColumn() &&
+           v->CaretColumn() < v->FirstVisibleColumn() + v->VisibleColumns();
+  };
+  v->SetCaret(480, 1);
+  stack.setCurrentWidget(v);
+  QApplication::processEvents();
+  EXPECT_TRUE(caretInView()) << v->TopLine() << " " << v->VisibleLines();
+  v->SetCaret(501, 304);  // far down and far right at once
+  EXPECT_TRUE(caretInView()) << v->TopLine() << " " << v->FirstVisibleColumn();
+  stack.resize(250, 120);
+  QApplication::processEvents();
+  EXPECT_TRUE(caretInView()) << v->TopLine() << " " << v->FirstVisibleColumn();
+
+  v->verticalScrollBar()->setValue(0);
+  stack.resize(280, 140);
+  QApplication::processEvents();
+  EXPECT_EQ(v->TopLine(), 1);
 }

@@ -122,6 +122,38 @@ TEST_F(ZereziRadeWinTest, TheViewerSelectsTheMatchAcrossTabsAndUtf8) {
   EXPECT_EQ(v.SelectedText(), "procedure");
   EXPECT_EQ(v.CaretLine(), 3);
 
+  // The hit stays in view, far down and far right: also when it is selected
+  // while the viewer page is hidden and the window got smaller meanwhile.
+  std::string longUnit;
+  for (int i = 1; i < 300; ++i) longUnit += "// line " + std::to_string(i) + "\n";
+  WriteFile(tree.root + "/Long.pas", longUnit + std::string(150, ' ') + "procedure Far;\n");
+  auto hitInView = [&v] {
+    return v.TopLine() <= 300 && 300 < v.TopLine() + v.VisibleLines() &&
+           v.FirstVisibleColumn() <= v.CaretColumn() &&
+           v.CaretColumn() < v.FirstVisibleColumn() + v.VisibleColumns();
+  };
+  w->SetCriteria(tree.root, "Far", "Long.pas");
+  w->resize(800, 600);
+  w->show();
+  w->tbGrepClick();
+  w->Tree().setCurrentIndex(HitNode(*w, 0, 0));
+  ProcessMessages();
+  ASSERT_EQ(v.CaretLine(), 300);
+  EXPECT_EQ(v.CaretColumn(), 164);  // after "Far"
+  EXPECT_TRUE(hitInView()) << v.TopLine() << " " << v.FirstVisibleColumn();
+  w->Tree().setCurrentIndex(w->ResultModel().FileNode(0));  // the hit table
+  ProcessMessages();
+  ASSERT_FALSE(v.isVisible());
+  w->resize(700, 300);
+  ProcessMessages();
+  w->Tree().setCurrentIndex(HitNode(*w, 0, 0));
+  ProcessMessages();
+  ASSERT_TRUE(v.isVisible());
+  EXPECT_TRUE(hitInView()) << v.TopLine() << " " << v.VisibleLines();
+  w->resize(500, 250);  // and when the shown viewer gets smaller
+  ProcessMessages();
+  EXPECT_TRUE(hitInView()) << v.TopLine() << " " << v.FirstVisibleColumn();
+
   // A form file's hit is shown in its text form.
   w->SetOptions(true, true, false);
   w->SetCriteria(tree.root, "caption'", "*.dfm");
