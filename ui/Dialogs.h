@@ -64,6 +64,7 @@ struct TFolderRequest {
 
 struct TFontRequest {
   QFont font;  // in and out
+  QColor colour;  // in and out: the text colour, offered beside the font when valid
   bool fixedPitchOnly = false;
   std::string caption;
   QWidget* owner = nullptr;

@@ -1,13 +1,18 @@
 #include "ui/QtDialogs.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QIcon>
 #include <QInputDialog>
+#include <QLayout>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -26,6 +31,34 @@ namespace {
 
 QWidget* OwnerOrActive(QWidget* owner) {
   return owner ? owner : QApplication::activeWindow();
+}
+
+// The font dialog gets a text colour beside its effects: a button showing
+// `colour` that picks another; `colour` follows the choice.
+void AddColourButton(QFontDialog& dialog, QColor& colour) {
+  dialog.setOption(QFontDialog::DontUseNativeDialog);  // a native one has no room for it
+  auto* button = new QPushButton("C&olour...");
+  button->setObjectName("btnColour");
+  auto paint = [button, &colour] {
+    QPixmap swatch(16, 16);
+    swatch.fill(colour);
+    button->setIcon(QIcon(swatch));
+  };
+  paint();
+  QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, &colour, paint] {
+    const QColor chosen = QColorDialog::getColor(colour, &dialog);
+    if (chosen.isValid()) colour = chosen;
+    paint();
+  });
+  // The effects (strike-out, underline) are check boxes in a group of their own.
+  auto* effect = dialog.findChild<QCheckBox*>();
+  QWidget* effects = effect ? effect->parentWidget() : nullptr;
+  if (effects && effects != &dialog && effects->layout())
+    effects->layout()->addWidget(button);
+  else if (auto* box = dialog.findChild<QDialogButtonBox*>())
+    box->addButton(button, QDialogButtonBox::ActionRole);
+  else
+    button->setParent(&dialog);
 }
 
 QMessageBox::Icon IconOf(TMsgDlgType type) {
@@ -178,8 +211,11 @@ bool TQtDialogs::DoFontDialog(TFontRequest& request) {
   QFontDialog dialog(request.font, OwnerOrActive(request.owner));
   if (!request.caption.empty()) dialog.setWindowTitle(ToQString(request.caption));
   if (request.fixedPitchOnly) dialog.setOption(QFontDialog::MonospacedFonts);
+  QColor colour = request.colour;
+  if (colour.isValid()) AddColourButton(dialog, colour);
   if (dialog.exec() != QDialog::Accepted) return false;
   request.font = dialog.selectedFont();
+  request.colour = colour;
   return true;
 }
 

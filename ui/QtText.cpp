@@ -44,4 +44,12 @@ std::vector<std::string> LocalFiles(const QMimeData* mime) {
   return files;
 }
 
+QColor ColourFromStored(int32_t value) {
+  return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+int32_t StoredFromColour(const QColor& colour) {
+  return int32_t(colour.red() | (colour.green() << 8) | (colour.blue() << 16));
+}
+
 }  // namespace vesper

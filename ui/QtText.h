@@ -1,11 +1,14 @@
 // Conversions between the 8-bit texts of the system and QString. Texts are in
 // the ANSI code page and go through platform/CodePage.h; file names are OS
-// bytes (UTF-8) and are never recoded through the ANSI code page.
+// bytes (UTF-8) and are never recoded through the ANSI code page. Colours
+// as settings store them.
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,5 +28,9 @@ std::string FileNameFromQString(const QString& fileName);
 std::vector<std::string> FileNamesFromQStrings(const QStringList& fileNames);
 // The local files among the addresses that `mime` (a drag, or null) carries.
 std::vector<std::string> LocalFiles(const QMimeData* mime);
+
+// A stored colour (0x00BBGGRR; the top byte is ignored) for Qt, and back.
+QColor ColourFromStored(int32_t value);
+int32_t StoredFromColour(const QColor& colour);
 
 }  // namespace vesper

@@ -153,10 +153,11 @@ TExpectedPrompt& TScriptedDialogs::ExpectFolder(std::optional<std::string> folde
   return e;
 }
 
-TExpectedPrompt& TScriptedDialogs::ExpectFont(std::optional<QFont> font) {
+TExpectedPrompt& TScriptedDialogs::ExpectFont(std::optional<QFont> font, QColor colour) {
   TExpectedPrompt& e = Expect(pkFont);
   e.accept_ = font.has_value();
   if (font) e.font_ = *font;
+  e.color_ = colour;
   return e;
 }
 
@@ -280,9 +281,15 @@ bool TScriptedDialogs::DoBrowseFolder(TFolderRequest& request) {
 }
 
 bool TScriptedDialogs::DoFontDialog(TFontRequest& request) {
-  auto e = Take({pkFont, request.caption, "", FromQString(request.font.family())});
+  const std::string offered = request.colour.isValid() ? FromQString(request.colour.name()) : "";
+  auto e = Take({pkFont, request.caption, offered, FromQString(request.font.family())});
   if (!e || !e->accept_) return false;
+  if (e->color_.isValid() && !request.colour.isValid()) {
+    Fail("Scripted a font colour, but the font dialog offers none");
+    return false;
+  }
   request.font = e->font_;
+  if (e->color_.isValid()) request.colour = e->color_;
   return true;
 }
 

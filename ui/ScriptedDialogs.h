@@ -36,7 +36,8 @@ enum TPromptKind : uint8_t {
 const char* PromptKindName(TPromptKind kind);
 
 // A prompt as shown. `text` is the message, the input prompt, the file
-// filter, the folder title, the find text or the modal window's title;
+// filter, the folder title, the find text, the modal window's title or the
+// colour a font dialog offers ("#rrggbb");
 // `value` the input default, the proposed file name or the start folder.
 struct TPrompt {
   TPromptKind kind = pkMessage;
@@ -96,7 +97,8 @@ class TScriptedDialogs : public TDialogService {
   TExpectedPrompt& ExpectOpen(std::vector<std::string> files, int filterIndex = 0);
   TExpectedPrompt& ExpectSave(std::optional<std::string> file, int filterIndex = 0);
   TExpectedPrompt& ExpectFolder(std::optional<std::string> folder);
-  TExpectedPrompt& ExpectFont(std::optional<QFont> font);
+  // A valid `colour` is the chosen text colour; the request must offer one.
+  TExpectedPrompt& ExpectFont(std::optional<QFont> font, QColor colour = QColor());
   TExpectedPrompt& ExpectColor(std::optional<QColor> color);
   // The chosen printer and copies; std::nullopt: cancelled.
   TExpectedPrompt& ExpectPrint(std::optional<std::string> printer, int copies = 1);

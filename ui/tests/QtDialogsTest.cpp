@@ -4,7 +4,9 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -166,6 +168,47 @@ TEST_F(QtDialogsTest, FindDialogIsNonModalAndReportsEachPress) {
   EXPECT_EQ(seen[1].options, frDown | frMatchCase | frReplaceAll);
   dialogs_.CloseFind();
   EXPECT_EQ(dialogs_.FindDialog(), nullptr);
+}
+
+// The text colour sits beside the effects; a cancelled dialog leaves it.
+TEST_F(QtDialogsTest, FontDialogOffersTheTextColourBesideTheEffects) {
+  auto swatch = [](QPushButton& b) { return b.icon().pixmap(16, 16).toImage().pixelColor(8, 8); };
+  auto chooseColour = [swatch](QFontDialog& d, QColor before, QColor chosen) {
+    auto* button = d.findChild<QPushButton*>("btnColour");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->parentWidget(), d.findChild<QCheckBox*>()->parentWidget());
+    EXPECT_EQ(swatch(*button), before);
+    QTimer::singleShot(0, [chosen] {
+      auto* picker = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(picker, nullptr);
+      picker->setCurrentColor(chosen);
+      picker->accept();
+    });
+    button->click();
+    EXPECT_EQ(swatch(*button), chosen);
+  };
+  TFontRequest request;
+  request.font = QFont("Monospace", 10);
+  WhenShown<QFontDialog>([](QFontDialog& d) {
+    EXPECT_EQ(d.findChild<QPushButton*>("btnColour"), nullptr);  // none asked for
+    d.accept();
+  });
+  ASSERT_TRUE(dialogs_.FontDialog(request));
+  EXPECT_FALSE(request.colour.isValid());
+
+  request.colour = Qt::red;
+  WhenShown<QFontDialog>([&](QFontDialog& d) {
+    chooseColour(d, Qt::red, Qt::blue);
+    d.accept();
+  });
+  ASSERT_TRUE(dialogs_.FontDialog(request));
+  EXPECT_EQ(request.colour, QColor(Qt::blue));
+  WhenShown<QFontDialog>([&](QFontDialog& d) {
+    chooseColour(d, Qt::blue, Qt::green);
+    d.reject();
+  });
+  EXPECT_FALSE(dialogs_.FontDialog(request));
+  EXPECT_EQ(request.colour, QColor(Qt::blue));
 }
 
 TEST_F(QtDialogsTest, ShowModalRunsUntilTheWindowSetsItsResult) {

@@ -82,14 +82,6 @@ QAction* CheckAction(QObject* parent, const char* name, const char* text) {
   return action;
 }
 
-// Stored colours are 0x00BBGGRR.
-QColor ColourFromStored(int32_t value) {
-  return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
-int32_t StoredFromColour(const QColor& colour) {
-  return int32_t(colour.red() | (colour.green() << 8) | (colour.blue() << 16));
-}
-
 bool FontExists(const QString& family) {
   return QFontDatabase::families().contains(family, Qt::CaseInsensitive);
 }
@@ -359,10 +351,11 @@ void TFuncProc::SetListFont(const QFont& font, const QColor& colour) {
 void TFuncProc::FontClick() {
   TFontRequest request;
   request.font = lists_[rlFunctions]->font();
+  request.colour = lists_[rlFunctions]->palette().color(QPalette::Text);
   request.owner = this;
   if (!Dialogs().FontDialog(request)) return;
   fontName_ = FromQString(request.font.family());
-  SetListFont(request.font, lists_[rlFunctions]->palette().color(QPalette::Text));
+  SetListFont(request.font, request.colour);
   SetScrollExtent(rlFunctions, longest_[rlFunctions]);
   if (!SingleList()) SetScrollExtent(rlProcedures, longest_[rlProcedures]);
 }

@@ -456,6 +456,7 @@ void TZereziRadeWin::LoadSettings() {
   font.setStrikeOut(settings_.fontStyle & 8);
   font.setStyleHint(QFont::Monospace);
   viewer_->SetViewerFont(font);
+  SetViewerColour(ColourFromStored(settings_.fontColour));
   move(settings_.left, settings_.top);
 }
 
@@ -489,6 +490,7 @@ void TZereziRadeWin::StoreSettings() {
   settings_.fontHeight = -font.pixelSize();
   settings_.fontStyle = (font.bold() ? 1 : 0) | (font.italic() ? 2 : 0) | (font.underline() ? 4 : 0) |
                         (font.strikeOut() ? 8 : 0);
+  settings_.fontColour = StoredFromColour(viewer_->palette().color(QPalette::Text));
   SaveGrepSettings(settings_);
 }
 
@@ -1056,12 +1058,20 @@ void TZereziRadeWin::ShowViewerStatus() {
 void TZereziRadeWin::ChangeFont() {
   TFontRequest request;
   request.font = viewer_->font();
+  request.colour = viewer_->palette().color(QPalette::Text);
   request.fixedPitchOnly = true;
   request.owner = this;
   if (!Dialogs().FontDialog(request)) return;
   viewer_->SetViewerFont(request.font);
   viewer_->setFont(request.font);
+  SetViewerColour(request.colour);
   if (model_->HitIndexOf(tv_->currentIndex()) >= 0) viewer_->SetCaret(viewer_->CaretLine(), viewer_->CaretColumn());
+}
+
+void TZereziRadeWin::SetViewerColour(const QColor& colour) {
+  QPalette palette = viewer_->palette();
+  palette.setColor(QPalette::Text, colour);
+  viewer_->setPalette(palette);
 }
 
 void TZereziRadeWin::FindInViewer(bool again) {

@@ -18,6 +18,7 @@
 #include "wizards/grep/core/GrepSettings.h"
 
 class QAction;
+class QColor;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -148,6 +149,8 @@ class TZereziRadeWin : public QMainWindow, private TGrepSink {
   void PickPathHistory();
   void CurrentProjectFolder();
   void ChangeFont();
+  // The viewer's text colour (the stored "FontColour").
+  void SetViewerColour(const QColor& colour);
   void FindInViewer(bool again);
   void GotoLine();
   void AddHistory(QComboBox* box, const std::string& text, bool atTop);

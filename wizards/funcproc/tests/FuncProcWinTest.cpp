@@ -245,10 +245,11 @@ TEST_F(FuncProcWinTest, ScrollExtentFollowsTheLongestTextAndTheFont) {
   QFont big = w->List(rlFunctions)->font();
   big.setPixelSize(40);
   TScriptedDialogs dialogs;
-  dialogs.ExpectFont(big);
+  dialogs.ExpectFont(big, Qt::darkBlue).Text("#000000");  // offers the stored colour
   w->findChild<QAction*>("pmFont")->trigger();
   dialogs.Verify();
   EXPECT_EQ(w->List(rlProcedures)->font().pixelSize(), 40);
+  EXPECT_EQ(w->List(rlProcedures)->palette().color(QPalette::Text), QColor(Qt::darkBlue));
   EXPECT_GT(w->ScrollExtent(rlFunctions), narrow * 2);
 }
 

@@ -284,6 +284,33 @@ TEST_F(ZereziRadeWinTest, SettingsAndHistoriesPersist) {
   EXPECT_EQ(w->findChild<QComboBox*>("cbFileSpec")->count(), 1);
 }
 
+// The stored font colour (0x00BBGGRR) and style reach the viewer; the font
+// dialog offers the colour and what it returns is stored at close.
+TEST_F(ZereziRadeWinTest, ViewerFontColourFromTheSettingsThroughTheFontDialogAndBack) {
+  {
+    TRegIniFile ini("\\Software\\Vesper");
+    ini.WriteInteger("Grep", "FontColour", 0x0000FF);
+    ini.WriteInteger("Grep", "FontStyle", 1);
+  }
+  auto w = NewWindow();
+  TRulerFileViewer& viewer = w->Viewer();
+  EXPECT_EQ(viewer.palette().color(QPalette::Text), QColor(255, 0, 0));
+  EXPECT_TRUE(viewer.font().bold());
+
+  TScriptedDialogs dialogs;
+  QFont chosen = viewer.font();
+  chosen.setItalic(true);
+  dialogs.ExpectFont(chosen, QColor(0, 128, 0)).Text("#ff0000");  // offers the stored colour
+  Action(*w, "tbFont")->trigger();
+  dialogs.Verify();
+  EXPECT_EQ(viewer.palette().color(QPalette::Text), QColor(0, 128, 0));
+  w->show();
+  w->close();
+  TGrepSettings stored = LoadGrepSettings(false);
+  EXPECT_EQ(stored.fontColour, 0x008000);
+  EXPECT_EQ(stored.fontStyle, 3);
+}
+
 TEST_F(ZereziRadeWinTest, DefaultsAndCompilersRoundTrip) {
   auto w = NewWindow();
   ASSERT_EQ(w->Compilers(), std::vector<std::string>{"Delphi 1.0"});
