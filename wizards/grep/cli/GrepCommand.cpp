@@ -125,6 +125,7 @@ int RunGrep(const std::vector<std::string>& args) {
   criteria.binary = a.Has("--binary");
   criteria.expression = a.pos[0];
   criteria.jobs = jobs;
+  criteria.immediate = true;  // no file count to show first
 
   bool readsStdin = false;
   for (size_t i = 1; i < a.pos.size(); ++i) readsStdin = readsStdin || a.pos[i] == "-";

@@ -1,5 +1,7 @@
 #include "wizards/grep/core/GrepSearch.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -7,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -34,7 +37,15 @@ std::vector<std::string> SplitTrimmed(const std::string& text) {
   return parts;
 }
 
-bool IsFormFile(const std::string& fileName) { return UpperCase(fileName).find(".DFM") != std::string::npos; }
+// A form file by the name ".dfm" anywhere in its path, in any case.
+bool IsFormFile(std::string_view fileName) {
+  for (size_t at = fileName.find('.'); at != std::string_view::npos; at = fileName.find('.', at + 1)) {
+    if (fileName.size() - at >= 4 && (fileName[at + 1] | 0x20) == 'd' && (fileName[at + 2] | 0x20) == 'f' &&
+        (fileName[at + 3] | 0x20) == 'm')
+      return true;
+  }
+  return false;
+}
 
 // A search path part with a leading "~" or "~/" in the home folder.
 std::string ExpandHome(const std::string& part) {
@@ -44,15 +55,13 @@ std::string ExpandHome(const std::string& part) {
   return ExcludeTrailingPathDelimiter(home) + part.substr(1);
 }
 
-// A real folder to descend into: not a symbolic link, so no loops.
 bool IsRegularFile(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool IsPlainFolder(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+bool MatchesOneMask(const std::string& name, const std::string& mask) {
+  return mask == "*.*" || mask == "*" || MatchesMask(name, mask);
 }
 
 }  // namespace
@@ -85,6 +94,180 @@ struct TGrepSearch::FileOutcome {
   std::string message;
 };
 
+// A listed folder, open while files of it wait to be searched.
+struct TGrepSearch::OpenFolder {
+  DIR* dir;
+  int fd;
+  explicit OpenFolder(DIR* d) : dir(d), fd(::dirfd(d)) {}
+  ~OpenFolder() { ::closedir(dir); }
+  OpenFolder(const OpenFolder&) = delete;
+  OpenFolder& operator=(const OpenFolder&) = delete;
+};
+
+// A regular file or, in a listing with sub-folders, a real folder.
+struct TGrepSearch::Entry {
+  std::string name;
+  bool folder = false;
+  FileKey key{};  // of a file
+};
+
+// Searches files with workers, each with its own engine, while the caller
+// goes on finding them; the caller's thread hands each file's record to the
+// sink in the order the files came. Files and their records share a ring of
+// a few slots per worker: a new file waits for a free slot, delivering the
+// oldest record meanwhile, so neither the walk nor the workers get more than
+// the ring ahead of the sink, and memory stays bounded.
+class TGrepSearch::Pipeline {
+ public:
+  Pipeline(TGrepSearch& search, size_t jobs) : s_(search), ring_(std::max<size_t>(16, 8 * jobs)) {
+    try {
+      for (size_t w = 0; w < jobs; ++w) workers_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+      // Fewer workers, or none: then the caller searches.
+    }
+    s_.pipeline_ = this;
+  }
+  ~Pipeline() {
+    End();
+    s_.pipeline_ = nullptr;
+  }
+  Pipeline(const Pipeline&) = delete;
+  Pipeline& operator=(const Pipeline&) = delete;
+
+  void Add(Listed file) {
+    if (workers_.empty()) {
+      s_.SearchFile(file);
+      s_.Delivered();
+      return;
+    }
+    while (listed_ - delivered_ >= ring_.size())
+      if (!DeliverNext(true)) return;  // stopped
+    bool wake;
+    {
+      std::lock_guard lock(mutex_);
+      ring_[listed_ % ring_.size()].file = std::move(file);
+      ++listed_;
+      wake = idle_ > 0;
+    }
+    if (wake) work_.notify_one();
+    while (DeliverNext(false)) {
+    }
+  }
+
+  // Delivers the records still due, unless stopped, and ends the workers.
+  void Finish() {
+    while (DeliverNext(true)) {
+    }
+    End();
+  }
+
+ private:
+  struct Slot {
+    Listed file;
+    std::vector<TGrepHit> hits;
+    std::string texts;
+    std::vector<size_t> ends;  // of each hit's text in `texts`
+    FileOutcome outcome;
+    bool ready = false;
+  };
+
+  void End() {
+    {
+      std::lock_guard lock(mutex_);
+      quit_ = true;
+    }
+    work_.notify_all();
+    for (std::thread& worker : workers_) worker.join();
+    workers_.clear();
+  }
+
+  void Work() {
+    rx::FileSearch engine;
+    std::string compileError;
+    try {
+      if (!s_.criteria_.binary) engine.Compile(s_.criteria_.expression, !s_.criteria_.caseSensitive);
+    } catch (const std::exception& e) {
+      compileError = e.what();
+    }
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      ++idle_;
+      work_.wait(lock, [&] { return quit_ || next_ < listed_; });
+      --idle_;
+      if (quit_) return;
+      Slot& slot = ring_[next_++ % ring_.size()];
+      lock.unlock();
+      slot.hits.clear();
+      slot.texts.clear();
+      slot.ends.clear();
+      if (!compileError.empty()) {
+        slot.outcome = FileOutcome{0, 0, true, compileError};
+      } else {
+        slot.outcome = s_.SearchOne(engine, slot.file, [&slot](const TGrepHit& hit, std::string_view text) {
+          slot.hits.push_back(hit);
+          slot.texts.append(text);
+          slot.ends.push_back(slot.texts.size());
+        });
+      }
+      lock.lock();
+      slot.ready = true;
+      if (waiting_) ready_.notify_one();
+    }
+  }
+
+  // Hands the oldest record to the sink; false when there is none, it is
+  // not ready and `wait` is false, or the search was stopped.
+  bool DeliverNext(bool wait) {
+    if (s_.stop_ || delivered_ == listed_) return false;
+    Slot& slot = ring_[delivered_ % ring_.size()];
+    {
+      std::unique_lock lock(mutex_);
+      while (!slot.ready) {
+        if (!wait) return false;
+        waiting_ = true;
+        bool timedOut = ready_.wait_for(lock, std::chrono::milliseconds(20)) == std::cv_status::timeout;
+        waiting_ = false;
+        if (timedOut) {
+          lock.unlock();
+          s_.Pump();
+          lock.lock();
+        }
+        if (s_.stop_) return false;
+      }
+      slot.ready = false;
+    }
+    const std::string& file = slot.file.path;
+    if (s_.OnScanning) s_.OnScanning(file);
+    for (size_t h = 0, from = 0; h < slot.hits.size(); from = slot.ends[h++]) {
+      s_.sink_->Hit(file, slot.hits[h], std::string_view(slot.texts).substr(from, slot.ends[h] - from));
+      s_.Pump();
+    }
+    s_.FileFinished(file, slot.outcome);
+    slot.file = Listed();
+    if (slot.texts.capacity() > (1u << 20)) {
+      slot.texts = std::string();
+      slot.hits = std::vector<TGrepHit>();
+      slot.ends = std::vector<size_t>();
+    }
+    ++delivered_;
+    s_.Delivered();
+    return true;
+  }
+
+  TGrepSearch& s_;
+  std::vector<Slot> ring_;
+  std::vector<std::thread> workers_;
+  std::mutex mutex_;
+  std::condition_variable work_;   // a file was listed, or quit
+  std::condition_variable ready_;  // a record is ready
+  // Files listed, taken by a worker and delivered; listed_ and next_ change
+  // under the mutex, delivered_ only on the caller's thread.
+  size_t listed_ = 0, next_ = 0, delivered_ = 0;
+  int idle_ = 0;          // workers waiting for a file
+  bool waiting_ = false;  // the caller waits for a record
+  bool quit_ = false;
+};
+
 TGrepSearch::TGrepSearch() = default;
 TGrepSearch::~TGrepSearch() = default;
 
@@ -94,6 +277,11 @@ void TGrepSearch::Pump() {
 
 void TGrepSearch::Stop() {
   if (searching_) stop_ = true;
+}
+
+void TGrepSearch::Delivered() {
+  --remaining_;
+  if (OnProgress) OnProgress(remaining_);
 }
 
 TGrepSearch::TOutcome TGrepSearch::Run(const TGrepCriteria& criteria, TGrepSink& sink) {
@@ -130,6 +318,7 @@ TGrepSearch::TOutcome TGrepSearch::Run(const TGrepCriteria& criteria, TGrepSink&
   totalLines_ = 0;
   totalHits_ = 0;
   filesSearched_ = 0;
+  remaining_ = 0;
   auto start = std::chrono::steady_clock::now();
   stop_ = false;
   searching_ = true;
@@ -146,33 +335,88 @@ TGrepSearch::TOutcome TGrepSearch::Run(const TGrepCriteria& criteria, TGrepSink&
   if (criteria.usePreloaded) {
     searchFiles_ = criteria.preloaded;
     filesSearched_ = static_cast<int>(searchFiles_.size());
+    SearchListed();
   } else {
     searchFiles_.clear();
+    masks_ = SplitTrimmed(criteria.fileSpec);
+    std::optional<Pipeline> pipeline;
+    if (criteria.jobs > 1) pipeline.emplace(*this, static_cast<size_t>(criteria.jobs));
     for (const std::string& part : SplitTrimmed(criteria.searchPath)) {
       filesSearched_ += ScanTree(IncludeTrailingPathDelimiter(ExpandHome(part)), criteria.subFolders);
       if (stop_) break;
     }
+    if (pipeline) {
+      if (OnFilesListed) OnFilesListed(filesSearched_);
+      pipeline->Finish();
+    } else if (!criteria.immediate) {
+      SearchListed();
+    }
   }
-  if (!criteria.immediate || criteria.usePreloaded) SearchListed();
   elapsedMs_ = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
   return TOutcome::Searched;
+}
+
+// Lists a folder, sorted by name: its regular files (links followed) and,
+// when asked, its real folders (not links, so no loops); no hidden names,
+// devices or FIFOs. The listing gives the entry types; only links and
+// entries of unknown type are looked up.
+std::shared_ptr<TGrepSearch::OpenFolder> TGrepSearch::ListFolder(const std::string& folder, bool withFolders,
+                                                                 std::vector<Entry>& entries) {
+  entries.clear();
+  DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!d) return nullptr;
+  std::shared_ptr<OpenFolder> open;
+  try {
+    open = std::make_shared<OpenFolder>(d);
+  } catch (...) {
+    ::closedir(d);
+    throw;
+  }
+  struct stat st;
+  const uint64_t dev = ::fstat(open->fd, &st) == 0 ? static_cast<uint64_t>(st.st_dev) : 0;
+  while (const struct dirent* e = ::readdir(d)) {
+    const char* name = e->d_name;
+    if (name[0] == '.') continue;  // hidden, and the folder and its parent
+    Entry entry{name, false, FileKey{dev, static_cast<uint64_t>(e->d_ino)}};
+    unsigned char type = e->d_type;
+    if (type == DT_UNKNOWN || type == DT_LNK) {
+      if (::fstatat(open->fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      const bool link = S_ISLNK(st.st_mode);
+      if (link && ::fstatat(open->fd, name, &st, 0) != 0) continue;
+      entry.key = FileKey{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+      type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) && !link ? DT_DIR : DT_UNKNOWN;
+    }
+    if (type == DT_DIR && withFolders)
+      entry.folder = true;
+    else if (type != DT_REG)
+      continue;
+    entries.push_back(std::move(entry));
+  }
+  std::sort(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) { return x.name < y.name; });
+  return open;
 }
 
 // Scans a folder (and, with sub-folders, its tree) from one listing of it:
 // the files matching each mask in turn, then each sub-folder depth-first.
 int TGrepSearch::ScanTree(const std::string& folder, bool subFolders) {
-  std::vector<TSearchRec> entries = FindFiles(folder, "*.*", subFolders ? unsigned{faDirectory} : 0u);
-  int found = ScanFolder(folder, entries);
+  std::vector<Entry> entries;
+  int found;
+  {
+    std::shared_ptr<OpenFolder> dir = ListFolder(folder, subFolders, entries);
+    if (!dir) return 0;
+    found = ScanFolder(folder, dir, entries);
+  }  // the folder stays open while files of it wait for a worker
   if (subFolders && !stop_) found += ScanSubFolders(folder, entries);
   return found;
 }
 
-int TGrepSearch::ScanFolder(const std::string& folder, const std::vector<TSearchRec>& entries) {
+int TGrepSearch::ScanFolder(const std::string& folder, const std::shared_ptr<OpenFolder>& dir,
+                            const std::vector<Entry>& entries) {
   int found = 0;
-  for (const std::string& mask : SplitTrimmed(criteria_.fileSpec)) {
-    for (const TSearchRec& rec : entries) {
-      if ((rec.Attr & faDirectory) || !MatchesMask(rec.Name, mask)) continue;
-      if (!FoundFile(folder + rec.Name)) continue;
+  for (const std::string& mask : masks_) {
+    for (const Entry& entry : entries) {
+      if (entry.folder || !MatchesOneMask(entry.name, mask)) continue;
+      if (!FoundFile(folder, dir, entry)) continue;
       ++found;
       Pump();
       if (stop_) return found;
@@ -181,156 +425,64 @@ int TGrepSearch::ScanFolder(const std::string& folder, const std::vector<TSearch
   return found;
 }
 
-int TGrepSearch::ScanSubFolders(const std::string& folder, const std::vector<TSearchRec>& entries) {
+int TGrepSearch::ScanSubFolders(const std::string& folder, const std::vector<Entry>& entries) {
   int found = 0;
   int count = 0;
-  for (const TSearchRec& rec : entries) {
+  for (const Entry& entry : entries) {
     if (stop_) break;
     if (++count % 15 == 0) Pump();
-    if (!(rec.Attr & faDirectory) || rec.Name.empty() || rec.Name[0] == '.') continue;
-    if (!IsPlainFolder(folder + rec.Name)) continue;
-    found += ScanTree(folder + rec.Name + "/", true);
+    if (entry.folder) found += ScanTree(folder + entry.name + "/", true);
   }
   return found;
 }
 
-// Takes a listed file once: a regular file (a FIFO or device would block
-// or never end) not seen before under another name or mask.
-bool TGrepSearch::FoundFile(const std::string& fileName) {
-  struct stat st;
-  if (::stat(fileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  if (!seen_.insert({static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)}).second) return false;
-  if (criteria_.immediate)
-    SearchFile(fileName);
-  else
-    searchFiles_.push_back(fileName);
+// Takes a listed file once, not seen before under another name or mask.
+bool TGrepSearch::FoundFile(const std::string& folder, const std::shared_ptr<OpenFolder>& dir, const Entry& entry) {
+  if (!seen_.insert(entry.key).second) return false;
+  if (pipeline_) {
+    ++remaining_;
+    pipeline_->Add(Listed{folder + entry.name, dir, folder.size()});
+  } else if (criteria_.immediate) {
+    SearchFile(Listed{folder + entry.name, dir, folder.size()});
+  } else {
+    searchFiles_.push_back(folder + entry.name);
+  }
   return true;
 }
 
 void TGrepSearch::SearchListed() {
   remaining_ = static_cast<int>(searchFiles_.size());
   if (OnFilesListed) OnFilesListed(remaining_);
-  if (criteria_.jobs > 1 && searchFiles_.size() > 1) return SearchInParallel();
-  SearchInOrder();
-}
-
-void TGrepSearch::SearchInOrder() {
+  std::optional<Pipeline> pipeline;
+  if (criteria_.jobs > 1 && searchFiles_.size() > 1)
+    pipeline.emplace(*this, std::min(static_cast<size_t>(criteria_.jobs), searchFiles_.size()));
   for (const std::string& file : searchFiles_) {
     if (stop_) break;
-    SearchFile(file);
-    --remaining_;
-    if (OnProgress) OnProgress(remaining_);
+    if (pipeline) {
+      pipeline->Add(Listed{file, nullptr, 0});
+    } else {
+      SearchFile(Listed{file, nullptr, 0});
+      Delivered();
+    }
   }
+  if (pipeline) pipeline->Finish();
 }
 
-// Workers take the files in order, each with its own engine, and record
-// what they find; this thread hands each file's record to the sink in
-// order. Workers stay at most a few files ahead of the sink, and records
-// wait in a ring of that many slots, so memory is bounded by the files in
-// flight.
-void TGrepSearch::SearchInParallel() {
-  struct Record {
-    std::vector<TGrepHit> hits;
-    std::string texts;
-    std::vector<size_t> ends;
-    FileOutcome outcome;
-    bool ready = false;
-  };
-  const size_t count = searchFiles_.size();
-  const size_t jobs = std::min(static_cast<size_t>(criteria_.jobs), count);
-  const size_t ahead = 4 * jobs;
-  std::vector<Record> ring(ahead);
-  auto slot = [&](size_t i) -> Record& { return ring[i % ahead]; };
-  std::mutex mutex;
-  std::condition_variable changed;
-  size_t next = 0, delivered = 0;
-  bool quit = false;
-  auto work = [&] {
-    rx::FileSearch engine;
-    std::string compileError;
-    try {
-      if (!criteria_.binary) engine.Compile(criteria_.expression, !criteria_.caseSensitive);
-    } catch (const std::exception& e) {
-      compileError = e.what();
-    }
-    for (;;) {
-      std::unique_lock lock(mutex);
-      changed.wait(lock, [&] { return quit || next >= count || next < delivered + ahead; });
-      if (quit || next >= count) return;
-      size_t i = next++;
-      lock.unlock();
-      Record record;
-      if (!compileError.empty()) {
-        record.outcome.failed = true;
-        record.outcome.message = compileError;
-      } else {
-        record.outcome = SearchOne(engine, searchFiles_[i], [&](const TGrepHit& hit, std::string_view text) {
-          record.hits.push_back(hit);
-          record.texts.append(text);
-          record.ends.push_back(record.texts.size());
-        });
-      }
-      lock.lock();
-      slot(i) = std::move(record);
-      slot(i).ready = true;
-      changed.notify_all();
-    }
-  };
-  std::vector<std::thread> workers;
-  try {
-    for (size_t w = 0; w < jobs; ++w) workers.emplace_back(work);
-  } catch (const std::system_error&) {
-    if (workers.empty()) return SearchInOrder();  // no thread to be had
-  }
-  for (size_t i = 0; i < count && !stop_; ++i) {
-    std::unique_lock lock(mutex);
-    while (!slot(i).ready && !stop_) {
-      if (changed.wait_for(lock, std::chrono::milliseconds(20)) == std::cv_status::timeout) {
-        lock.unlock();
-        Pump();
-        lock.lock();
-      }
-    }
-    if (!slot(i).ready) break;
-    Record record = std::move(slot(i));
-    slot(i) = Record();
-    lock.unlock();
-    const std::string& file = searchFiles_[i];
-    if (OnScanning) OnScanning(file);
-    for (size_t h = 0, from = 0; h < record.hits.size(); from = record.ends[h++]) {
-      sink_->Hit(file, record.hits[h], std::string_view(record.texts).substr(from, record.ends[h] - from));
-      Pump();
-    }
-    FileFinished(file, record.outcome);
-    lock.lock();
-    delivered = i + 1;
-    changed.notify_all();
-    lock.unlock();
-    --remaining_;
-    if (OnProgress) OnProgress(remaining_);
-  }
-  {
-    std::lock_guard lock(mutex);
-    quit = true;
-  }
-  changed.notify_all();
-  for (std::thread& worker : workers) worker.join();
-}
-
-void TGrepSearch::SearchFile(const std::string& fileName) {
-  if (OnScanning) OnScanning(fileName);
-  FileOutcome outcome = SearchOne(*engine_, fileName, [&](const TGrepHit& hit, std::string_view text) {
-    sink_->Hit(fileName, hit, text);
+void TGrepSearch::SearchFile(const Listed& file) {
+  if (OnScanning) OnScanning(file.path);
+  FileOutcome outcome = SearchOne(*engine_, file, [&](const TGrepHit& hit, std::string_view text) {
+    sink_->Hit(file.path, hit, text);
     Pump();
   });
-  FileFinished(fileName, outcome);
+  FileFinished(file.path, outcome);
 }
 
 // Searches one file, as bytes or as text (a form file in its text form),
 // handing its hits to `receive`. Touches nothing but its arguments, so
 // workers may run it at once with engines of their own.
-TGrepSearch::FileOutcome TGrepSearch::SearchOne(rx::FileSearch& engine, const std::string& fileName,
+TGrepSearch::FileOutcome TGrepSearch::SearchOne(rx::FileSearch& engine, const Listed& file,
                                                 const HitReceiver& receive) const {
+  const std::string& fileName = file.path;
   FileOutcome outcome;
   auto fail = [&](std::string message) {
     outcome.failed = true;
@@ -355,7 +507,13 @@ TGrepSearch::FileOutcome TGrepSearch::SearchOne(rx::FileSearch& engine, const st
       }
     } remove{searched};
     EngineSink sink(receive);
-    rx::SearchResult r = engine.Search(searched.empty() ? fileName.c_str() : searched.c_str(), sink);
+    rx::SearchResult r;
+    if (!searched.empty())
+      r = engine.Search(searched.c_str(), sink);
+    else if (file.folder)
+      r = engine.Search(file.folder->fd, fileName.c_str() + file.nameAt, fileName.c_str(), sink);
+    else
+      r = engine.Search(fileName.c_str(), sink);
     if (r.openError) return fail("Cannot open file " + fileName);
     outcome.hits = r.matches;
     outcome.lines = r.linesRead;

@@ -3,9 +3,9 @@
 // ';', optionally sub-folders depth-first, or a pre-loaded list), searches
 // each as text through the grep engine or as bytes through TVesBinScan,
 // hands the hits to a sink and keeps the per-file results and the totals.
-// A stop request takes effect between files. With more than one job the
-// collected files are searched by that many workers at once, and each
-// file's results still reach the sink whole and in search order.
+// A stop request takes effect between files. With more than one job that
+// many workers search the files while the folders are still being walked,
+// and each file's results still reach the sink whole and in search order.
 #pragma once
 
 #include <atomic>
@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <set>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -81,7 +81,7 @@ struct TGrepCriteria {
   bool immediate = false;  // search each file as soon as it is found
   bool usePreloaded = false;
   std::vector<std::string> preloaded;  // files to search instead of scanning
-  int jobs = 1;  // workers searching collected files at once
+  int jobs = 1;  // workers searching files at once
 };
 
 class TGrepSearch {
@@ -98,7 +98,9 @@ class TGrepSearch {
   std::function<void(const std::string& fileName)> OnScanning;
   std::function<void(int remaining)> OnProgress;
   // The number of files collected, before they are searched (not called
-  // when each file is searched as soon as it is found).
+  // when each file is searched as soon as it is found). With more than one
+  // job the files are searched while they are found, and this is called
+  // when the walk ends.
   std::function<void(int count)> OnFilesListed;
 
   // Results go to `sink`; the files with hits are also kept (Files()).
@@ -125,18 +127,35 @@ class TGrepSearch {
 
  private:
   class EngineSink;
+  class Pipeline;
   struct FileOutcome;
+  struct Entry;
+  struct OpenFolder;
+  // A file to search. While the walk lists files, also the folder it lies
+  // in, kept open so the file opens by its name in it.
+  struct Listed {
+    std::string path;
+    std::shared_ptr<OpenFolder> folder;
+    size_t nameAt = 0;  // where its name starts in `path`
+  };
+  struct FileKey {
+    uint64_t dev, ino;
+    bool operator==(const FileKey&) const = default;
+  };
+  struct FileKeyHash {
+    size_t operator()(const FileKey& k) const { return std::hash<uint64_t>()(k.ino * 0x9E3779B97F4A7C15ull ^ k.dev); }
+  };
   using HitReceiver = std::function<void(const TGrepHit&, std::string_view)>;
   void Pump();
+  void Delivered();
+  static std::shared_ptr<OpenFolder> ListFolder(const std::string& folder, bool withFolders, std::vector<Entry>& entries);
   int ScanTree(const std::string& folder, bool subFolders);
-  int ScanFolder(const std::string& folder, const std::vector<TSearchRec>& entries);
-  int ScanSubFolders(const std::string& folder, const std::vector<TSearchRec>& entries);
-  bool FoundFile(const std::string& fileName);
+  int ScanFolder(const std::string& folder, const std::shared_ptr<OpenFolder>& dir, const std::vector<Entry>& entries);
+  int ScanSubFolders(const std::string& folder, const std::vector<Entry>& entries);
+  bool FoundFile(const std::string& folder, const std::shared_ptr<OpenFolder>& dir, const Entry& entry);
   void SearchListed();
-  void SearchInOrder();
-  void SearchInParallel();
-  void SearchFile(const std::string& fileName);
-  FileOutcome SearchOne(rx::FileSearch& engine, const std::string& fileName, const HitReceiver& receive) const;
+  void SearchFile(const Listed& file);
+  FileOutcome SearchOne(rx::FileSearch& engine, const Listed& file, const HitReceiver& receive) const;
   void FileFinished(const std::string& fileName, const FileOutcome& outcome);
 
   TGrepCriteria criteria_;
@@ -148,7 +167,9 @@ class TGrepSearch {
   std::unique_ptr<rx::FileSearch> engine_;
   std::vector<TFileResult> files_;
   std::vector<std::string> searchFiles_;
-  std::set<std::pair<uint64_t, uint64_t>> seen_;  // device and inode of the files taken
+  std::vector<std::string> masks_;
+  Pipeline* pipeline_ = nullptr;  // the workers while a walk feeds them
+  std::unordered_set<FileKey, FileKeyHash> seen_;  // the files taken
   int64_t totalHits_ = 0;
   int64_t totalLines_ = 0;
   int filesSearched_ = 0;

@@ -224,9 +224,11 @@ TEST(GrepSearch, WorkersReportEveryFileWholeAndInOrder) {
   list.expression = "key";
   list.usePreloaded = true;
   list.preloaded = named;
+  TGrepCriteria streamed = tree;
+  streamed.immediate = true;
   TGrepCriteria bytes = tree;
   bytes.binary = true;
-  for (const TGrepCriteria& c : {tree, list, bytes}) {
+  for (const TGrepCriteria& c : {tree, streamed, list, bytes}) {
     Run one = run(c, 1);
     ASSERT_GT(one.hits, 20);
     for (int jobs : {2, 3, 8}) {
@@ -375,6 +377,7 @@ TEST(GrepSearch, EachRegularFileOnceAndNoLoops) {
   WriteFile(root + "/sub/b.txt", "find\n");
   ASSERT_EQ(symlink("..", (root + "/sub/up").c_str()), 0);  // a loop if followed
   ASSERT_EQ(symlink("a.txt", (root + "/link.txt").c_str()), 0);
+  ASSERT_EQ(link((root + "/a.txt").c_str(), (root + "/sub/hard.txt").c_str()), 0);
   ASSERT_EQ(mkfifo((root + "/pipe.txt").c_str(), 0644), 0);  // would block a read
 
   struct Case {
@@ -388,12 +391,13 @@ TEST(GrepSearch, EachRegularFileOnceAndNoLoops) {
       {root, "*.txt", true, {root + "/a.txt", root + "/sub/b.txt"}},
   };
   for (const Case& k : cases) {
-    for (bool immediate : {false, true}) {
+    for (int mode = 0; mode < 3; ++mode) {  // files listed first, searched as found, by workers
       TGrepSearch s;
       Recorder r;
       TGrepCriteria c = Criteria(k.path, k.spec, "find");
       c.subFolders = k.sub;
-      c.immediate = immediate;
+      c.immediate = mode == 1;
+      c.jobs = mode == 2 ? 2 : 1;
       ASSERT_EQ(s.Run(c, r), TGrepSearch::TOutcome::Searched);
       EXPECT_EQ(FileNames(s), k.files) << k.path << " " << k.spec;
       EXPECT_EQ(s.FilesSearched(), static_cast<int>(k.files.size())) << k.path;
