@@ -5,24 +5,26 @@
 #include <QClipboard>
 #include <QFormLayout>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QPointer>
+#include <QProcess>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSpinBox>
 
 #include <type_traits>
 
+#include "platform/Files.h"
 #include "platform/Format.h"
-#include "platform/Streams.h"
-#include "platform/compress/Compress.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
-#include "ui/HourGlass.h"
 #include "ui/QtText.h"
+#include "wizards/resedit/FileFields.h"
 #include "wizards/resedit/PictureView.h"
 #include "wizards/resedit/ResListView.h"
+#include "wizards/resedit/core/PictureEditor.h"
 #include "wizards/resedit/core/ResCompiler.h"
 #include "wizards/resedit/core/ResListings.h"
 #include "wizards/resedit/core/Resources.h"
@@ -48,13 +50,6 @@ const TPicEditorInfo& InfoOf(TResPage page) {
   return page == rpBitmaps ? kBitmap : page == rpIcons ? kIcon : kCursor;
 }
 
-QRadioButton* Radio(const char* name, const char* caption, QLayout* layout) {
-  auto* button = new QRadioButton(caption);
-  button->setObjectName(name);
-  layout->addWidget(button);
-  return button;
-}
-
 }  // namespace
 
 TPictureKind PictureKindOf(TResPage page) {
@@ -66,61 +61,27 @@ TPicEditor::TPicEditor(TResEditr& main, TResPage page)
   const TPicEditorInfo& info = InfoOf(page);
   setObjectName(info.ObjectName);
   auto* form = new QFormLayout;
-  name_ = new QLineEdit;
-  name_->setObjectName("edName");
-  name_->setMaxLength(32);
-  BlanksToUnderscores(name_);
-  id_ = new QSpinBox;
-  id_->setObjectName("edId");
-  id_->setRange(1, info.MaxId);
+  AddKeyFields(form, info.MaxId);
+  name_ = nameField_;
+  id_ = idField_;
   file_ = new QLineEdit;
   file_->setObjectName("edFile");
   file_->setMinimumWidth(240);
   connect(file_, &QLineEdit::textChanged, this, [this] { FileChanged(); });
-  auto* browse = new QPushButton("...");
-  browse->setObjectName("btnBrowse");
-  browse->setAutoDefault(false);
-  connect(browse, &QPushButton::clicked, this, Guarded([this] { BrowseClick(); }));
+  QPushButton* browse = Button("btnBrowse", "...", [this] { BrowseClick(); });
   auto* fileRow = new QHBoxLayout;
   fileRow->addWidget(file_, 1);
   fileRow->addWidget(browse);
-  form->addRow("&Name", name_);
-  form->addRow("&Id", id_);
   form->addRow("&File", fileRow);
 
-  auto* options = new QGroupBox("Options");
-  auto* optionRows = new QGridLayout(options);
-  auto* loading = new QHBoxLayout;
-  loadOnCall_ = Radio("rbLoadOnCall", "Load on &call", loading);
-  preload_ = Radio("rbPreload", "&Preload", loading);
-  auto* memory = new QHBoxLayout;
-  moveable_ = Radio("rbMoveable", "&Moveable", memory);
-  fixed_ = Radio("rbFixed", "F&ixed", memory);
-  auto* loadingBox = new QWidget;
-  loadingBox->setLayout(loading);
-  auto* memoryBox = new QWidget;
-  memoryBox->setLayout(memory);
-  discardable_ = new QCheckBox("Dis&cardable");
-  discardable_->setObjectName("cbDiscardable");
-  optionRows->addWidget(loadingBox, 0, 0);
-  optionRows->addWidget(memoryBox, 1, 0);
-  optionRows->addWidget(discardable_, 2, 0);
-  form->addRow(options);
+  options_ = new TMemOptionsBox;
+  form->addRow(options_);
   byName_ = new QCheckBox("&By Name");
   byName_->setObjectName("cbByName");
   form->addRow(byName_);
   if (page == rpBitmaps) {
-    auto* compression = new QGroupBox("Compression");
-    auto* methods = new QHBoxLayout(compression);
-    none_ = Radio("rbNone", "None", methods);
-    rle_ = Radio("rbRle", "Rle", methods);
-    lzh_ = Radio("rbLzh", "Lzh", methods);
-    auto* test = new QPushButton("Test");
-    test->setObjectName("btnTest");
-    test->setAutoDefault(false);
-    connect(test, &QPushButton::clicked, this, Guarded([this] { TestClick(); }));
-    methods->addWidget(test);
-    form->addRow(compression);
+    compression_ = new TCompressionBox([this] { return PictureFile(); });
+    form->addRow(compression_);
   }
   form->addRow("Row", RowControl(name_));
 
@@ -131,27 +92,12 @@ TPicEditor::TPicEditor(TResEditr& main, TResPage page)
   top->addLayout(form, 1);
   top->addWidget(picture_);
 
-  auto* buttons = new QGridLayout;
-  const std::tuple<const char*, const char*, void (TPicEditor::*)()> defs[] = {
-      {"btnAdd", "&Add", &TPicEditor::AddClick},
-      {"btnUpdate", "&Update", &TPicEditor::UpdateClick},
-      {"btnDelete", "&Delete", &TPicEditor::DeleteClick},
-      {"btnClear", "Cl&ear", &TPicEditor::ClearFields},
-      {"btnClipLoadRes", "Clip &Load Res", &TPicEditor::ClipLoadResClick},
-  };
-  int at = 0;
-  for (auto& [name, caption, handler] : defs) {
-    auto* button = new QPushButton(caption);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this, Guarded([this, h = handler] { (this->*h)(); }));
-    buttons->addWidget(button, 0, at++);
-  }
-  auto* close = new QPushButton("&Close");
-  close->setObjectName("btnClose");
-  close->setAutoDefault(false);
-  connect(close, &QPushButton::clicked, this, &QDialog::close);
-  buttons->addWidget(close, 0, at);
+  QGridLayout* buttons = Buttons({{"btnAdd", "&Add", [this] { AddClick(); }},
+                                  {"btnUpdate", "&Update", [this] { UpdateClick(); }},
+                                  {"btnDelete", "&Delete", [this] { DeleteClick(); }},
+                                  {"btnClear", "Cl&ear", [this] { ClearFields(); }},
+                                  {"btnClipLoadRes", "Clip &Load Res", [this] { ClipLoadResClick(); }}},
+                                 6);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addLayout(buttons);
@@ -171,9 +117,9 @@ E TPicEditor::Entry() const {
   e.Id = uint16_t(id_->value());
   e.Name = FromQString(name_->text());
   e.FileName = FromQString(file_->text());
-  e.MemOptions = Options();
+  e.MemOptions = options_->Options();
   e.LoadByName = byName_->isChecked();
-  if constexpr (std::is_same_v<E, TBmpEntry>) e.Compression = Compression();
+  if constexpr (std::is_same_v<E, TBmpEntry>) e.Compression = compression_->Method();
   return e;
 }
 
@@ -195,35 +141,8 @@ TResCheck TPicEditor::FileCheck() const {
   return CheckPictureFile(kind_, PictureFile(), Trim(FromQString(file_->text())));
 }
 
-uint16_t TPicEditor::Options() const {
-  return uint16_t((preload_->isChecked() ? moPreload : moLoadOnCall) | (fixed_->isChecked() ? moFixed : moMoveable) |
-                  (discardable_->isChecked() ? moDiscardable : 0));
-}
-
-void TPicEditor::SetOptions(uint16_t options) {
-  // As the list shows them: the letters decide.
-  std::string letters = MemOptionText(options);
-  (letters[0] == 'P' ? preload_ : loadOnCall_)->setChecked(true);
-  (letters[1] == 'F' ? fixed_ : moveable_)->setChecked(true);
-  discardable_->setChecked(letters.size() > 2);
-}
-
-uint8_t TPicEditor::Compression() const {
-  if (rle_ && rle_->isChecked()) return rcRle;
-  if (lzh_ && lzh_->isChecked()) return rcLzh;
-  return rcNone;
-}
-
-void TPicEditor::SetCompression(uint8_t method) {
-  if (!none_) return;
-  (method == rcRle ? rle_ : method == rcLzh ? lzh_ : none_)->setChecked(true);
-}
-
 void TPicEditor::FileChanged() {
-  if (rle_) {
-    rle_->setText("Rle");
-    lzh_->setText("Lzh");
-  }
+  if (compression_) compression_->ResetCaptions();
   picture_->SetFile(kind_, PictureFile());
 }
 
@@ -234,23 +153,20 @@ void TPicEditor::LoadRow(int row) {
     name_->setText(ToQString(e->Name));
     id_->setValue(e->Id);
     file_->setText(FileNameToQString(e->FileName));
-    SetOptions(e->MemOptions);
+    options_->SetOptions(e->MemOptions);
     byName_->setChecked(e->LoadByName);
-    if constexpr (std::is_same_v<std::decay_t<decltype(*e)>, TBmpEntry>) SetCompression(e->Compression);
+    if constexpr (std::is_same_v<std::decay_t<decltype(*e)>, TBmpEntry>) compression_->SetMethod(e->Compression);
     SyncRowControl(row);
   });
 }
 
 void TPicEditor::ClearFields() {
   const TResSettings& s = Settings();
-  name_->setText(ToQString(page_ == rpBitmaps ? s.BitmapPrefix : page_ == rpIcons ? s.IconPrefix : s.CursorPrefix));
-  name_->setFocus();
-  name_->setCursorPosition(name_->text().size());
-  id_->setValue(s.BumpResId);
+  ClearKey(page_ == rpBitmaps ? s.BitmapPrefix : page_ == rpIcons ? s.IconPrefix : s.CursorPrefix);
   file_->clear();
-  SetOptions(moDefault);
+  options_->SetOptions(moDefault);
   byName_->setChecked(false);
-  SetCompression(rcNone);
+  if (compression_) compression_->SetMethod(rcNone);
   picture_->Clear();
 }
 
@@ -298,18 +214,6 @@ void TPicEditor::BrowseClick() {
   if (Dialogs().OpenDialog(request)) file_->setText(FileNameToQString(request.fileName));
 }
 
-void TPicEditor::TestClick() {
-  std::string path = PictureFile();
-  if (path.empty() || !rle_) return FileChanged();
-  THourGlass hourGlass;
-  for (auto [button, method, caption] : {std::tuple{rle_, cmRLE, "Rle ( %d%% )"}, std::tuple{lzh_, cmLZH, "Lzh ( %d%% )"}}) {
-    TMemoryStream stream;
-    TCompress compress;
-    compress.CompressFilesToStream(stream, {path}, method);
-    button->setText(ToQString(Format(caption, {compress.CompressedPercentage()})));
-  }
-}
-
 void TPicEditor::Clip() { ClipLoadResClick(); }
 
 void TPicEditor::ClipLoadResClick() {
@@ -319,7 +223,56 @@ void TPicEditor::ClipLoadResClick() {
 
 void TPicEditor::PictureDoubleClick() {
   std::string path = PictureFile();
-  if (!path.empty()) ShowBitmapView(this, kind_, path);
+  TPictureEditCommand command = PictureEditCommand(Settings().ImageEditor, path);
+  switch (command.Action) {
+    case TPictureEdit::peView:
+      if (!path.empty()) ShowBitmapView(this, kind_, path);
+      break;
+    case TPictureEdit::peFailed: MessageDlg(PictureEditFailedMessage(Settings().ImageEditor), mtError, mbOK); break;
+    case TPictureEdit::peEdited: StartImageEditor(command.Argv, path); break;
+  }
+}
+
+// The run is no child of this window: closing the window neither waits for
+// the program nor ends it (with the user's unsaved picture). It deletes
+// itself when the program ends.
+void TPicEditor::StartImageEditor(const std::vector<std::string>& argv, const std::string& path) {
+  auto* run = new QObject;
+  auto* process = new QProcess(run);
+  process->setProgram(FileNameToQString(argv[0]));
+  QStringList args;
+  for (size_t i = 1; i < argv.size(); ++i) args << FileNameToQString(argv[i]);
+  process->setArguments(args);
+  std::string folder = ExtractFilePath(main_.Project().FileName());
+  if (!folder.empty()) process->setWorkingDirectory(FileNameToQString(folder));
+  auto* watcher = new QFileSystemWatcher(run);
+  watcher->addPath(FileNameToQString(path));
+  QPointer<TPicEditor> editor(this);
+  auto reload = [editor] {
+    if (editor) RunGuarded([&] { editor->ReloadPicture(); });
+  };
+  connect(watcher, &QFileSystemWatcher::fileChanged, run, [watcher, reload](const QString& file) {
+    reload();
+    // A program that saves by replacing the file ends the watch of the old one.
+    if (!watcher->files().contains(file) && QFileInfo::exists(file)) watcher->addPath(file);
+  });
+  connect(process, &QProcess::finished, run, [run, reload] {
+    reload();
+    run->deleteLater();
+  });
+  std::string name = Settings().ImageEditor;
+  connect(process, &QProcess::errorOccurred, run, [run, editor, name](QProcess::ProcessError error) {
+    if (error != QProcess::FailedToStart) return;
+    if (editor) MessageDlg(PictureEditFailedMessage(name), mtError, mbOK);
+    run->deleteLater();
+  });
+  main_.SetStatus(" " + ExtractFileName(argv[0]) + " " + ExtractFileName(path));
+  process->start();
+}
+
+void TPicEditor::ReloadPicture() {
+  picture_->SetFile(kind_, PictureFile());
+  WhileBusy(main_, [&] { main_.FillList(page_, CurrentRow()); });
 }
 
 }  // namespace vesper::resedit

@@ -10,11 +10,12 @@
 
 class QCheckBox;
 class QLineEdit;
-class QRadioButton;
 class QSpinBox;
 
 namespace vesper::resedit {
 
+class TCompressionBox;
+class TMemOptionsBox;
 class TPictureView;
 
 // The kind of picture a page holds (bitmaps, icons or cursors).
@@ -32,10 +33,12 @@ class TPicEditor : public TItemEditor {
   void UpdateClick();
   void DeleteClick();
   void BrowseClick();
-  void TestClick();
   void ClipLoadResClick();
-  // The picture's double click: "Bitmap View" on the picture.
+  // The picture's double click: the image editor of the settings on the
+  // file, or "Bitmap View" on the picture without one.
   void PictureDoubleClick();
+  // The picture and the list rows read again (the file has changed).
+  void ReloadPicture();
 
   TPictureView* Picture() const { return picture_; }
   // The file field resolved as compiling does ("" when there is none).
@@ -49,18 +52,15 @@ class TPicEditor : public TItemEditor {
   void Clip() override;
   TEntryFields Fields() const;
   TResCheck FileCheck() const;
-  uint16_t Options() const;
-  void SetOptions(uint16_t options);
-  uint8_t Compression() const;
-  void SetCompression(uint8_t method);
   void FileChanged();
+  void StartImageEditor(const std::vector<std::string>& argv, const std::string& path);
 
   TPictureKind kind_;
   QLineEdit *name_, *file_;
   QSpinBox* id_;
-  QRadioButton *loadOnCall_, *preload_, *moveable_, *fixed_;
-  QCheckBox *discardable_, *byName_;
-  QRadioButton *none_ = nullptr, *rle_ = nullptr, *lzh_ = nullptr;
+  QCheckBox* byName_;
+  TMemOptionsBox* options_;
+  TCompressionBox* compression_ = nullptr;  // bitmaps only
   TPictureView* picture_;
 };
 

@@ -2,6 +2,9 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QHash>
+#include <QIcon>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -29,6 +32,25 @@ QImage PictureImage(TPictureKind kind, const std::string& path, QPoint* hotSpot)
   for (int y = 0; y < picture.Height; ++y)
     std::copy_n(&picture.Pixels[size_t(y) * picture.Width], picture.Width, reinterpret_cast<uint32_t*>(image.scanLine(y)));
   return image;
+}
+
+QIcon PictureIcon(TPictureKind kind, const std::string& path) {
+  struct TCached {
+    QDateTime Changed;
+    qint64 Size = -1;
+    QIcon Icon;
+  };
+  static QHash<QString, TCached> cache;
+  if (path.empty()) return {};
+  QFileInfo info(FileNameToQString(path));
+  QString key = QString::number(int(kind)) + info.absoluteFilePath();
+  TCached& cached = cache[key];
+  if (cached.Size != info.size() || cached.Changed != info.lastModified()) {
+    QImage image = PictureImage(kind, path);
+    cached = {info.lastModified(), info.size(),
+              image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image.scaled(32, 32, Qt::KeepAspectRatio)))};
+  }
+  return cached.Icon;
 }
 
 TPictureView::TPictureView(QWidget* parent) : QFrame(parent) {

@@ -11,13 +11,17 @@
 
 #include "wizards/resedit/core/PictureFile.h"
 
-class QDialog;
+class QIcon;
 
 namespace vesper::resedit {
 
 // The file's picture; a null image when the path is empty or the file
 // cannot be read or is damaged. `hotSpot` gets a cursor's hot spot.
 QImage PictureImage(TPictureKind kind, const std::string& path, QPoint* hotSpot = nullptr);
+
+// The picture as a list row's icon (null when there is none); read again
+// only when the file's size or date changed.
+QIcon PictureIcon(TPictureKind kind, const std::string& path);
 
 class TPictureView : public QFrame {
  public:

@@ -43,6 +43,7 @@
 #include "wizards/resedit/ItemEditor.h"
 #include "wizards/resedit/PicEditor.h"
 #include "wizards/resedit/RcDataEditor.h"
+#include "wizards/resedit/PictureView.h"
 #include "wizards/resedit/ResDefaults.h"
 #include "wizards/resedit/ResListView.h"
 #include "wizards/resedit/StrEditor.h"
@@ -534,8 +535,19 @@ void TResEditr::FillList(TResPage page, int select) {
   bool wasBusy = busy_;
   busy_ = true;
   list->SetRows(rows);
+  if (page == rpBitmaps) ShowPictureIcons(page, r.Bitmaps);
+  if (page == rpIcons) ShowPictureIcons(page, r.Icons);
+  if (page == rpCursors) ShowPictureIcons(page, r.Cursors);
   list->SetCurrentRow(select >= list->Count() ? list->Count() - 1 : select);
   busy_ = wasBusy;
+}
+
+template <class List>
+void TResEditr::ShowPictureIcons(TResPage page, const List& list) {
+  for (int i = 0; i < list.Count(); ++i) {
+    QIcon icon = PictureIcon(PictureKindOf(page), ResolveResFile(*res_, list.At(i)->FileName));
+    if (!icon.isNull()) lists_[size_t(page)]->SetRowIcon(i, icon);
+  }
 }
 
 TResListView* TResEditr::ListOf(TResPage page) const { return lists_[size_t(page)]; }

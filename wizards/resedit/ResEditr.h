@@ -175,6 +175,9 @@ class TResEditr : public QMainWindow {
   void SelectStartPage();
   void ListRowChanged(TResPage page, int row);
   void UpdateInfoPanel();
+  // The rows of a picture page show the entries' pictures.
+  template <class List>
+  void ShowPictureIcons(TResPage page, const List& list);
   void UpdatePopup();
   void TakeNotes();
   bool ShowCompileErrors(const std::vector<std::string>& errors);

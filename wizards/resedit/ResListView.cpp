@@ -82,6 +82,10 @@ std::vector<std::string> TResListView::Row(int index) const {
   return row;
 }
 
+void TResListView::SetRowIcon(int index, const QIcon& icon) {
+  if (QStandardItem* item = model_->item(index, 0)) item->setIcon(icon);
+}
+
 std::string TResListView::Caption(int index) const { return FromQString(model_->index(index, 0).data().toString()); }
 
 int TResListView::CurrentRow() const {

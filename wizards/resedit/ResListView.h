@@ -29,6 +29,8 @@ class TResListView : public QStackedWidget {
   // Replaces every row; each row gives one text per column.
   void SetRows(const std::vector<std::vector<std::string>>& rows);
   std::vector<std::string> Row(int index) const;
+  // The icon of a row in the icon styles (the picture of the entry).
+  void SetRowIcon(int index, const QIcon& icon);
   // The first column's text of the row (what the find command searches).
   std::string Caption(int index) const;
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "wizards/resedit/core/ResNotices.h"
 
@@ -10,14 +11,22 @@ namespace vesper::resedit {
 
 enum class TPictureEdit {
   peView,    // no image editor set, or no such file: show the picture in "Bitmap View"
-  peEdited,  // the editor ran and ended: reload the picture
-  peFailed,  // "%s failed to execute" was shown
+  peEdited,  // the editor ran and ended (or is to be run): reload the picture
+  peFailed,  // "%s failed to execute" was shown (or is to be shown)
 };
 
-// Runs the image editor with the file's full path as its one argument (an
-// argument vector, never a shell) and waits for it to end. The setting comes
-// from stored files too, so it is only ever run from here, when the user
-// asks; a name that is no executable program fails.
+// What to run: the program found for the setting and the file's full path
+// as its one argument (an argument vector, never a shell). The setting comes
+// from stored files too, so it is only ever run when the user asks; a name
+// that is no executable program gives peFailed.
+struct TPictureEditCommand {
+  TPictureEdit Action = TPictureEdit::peView;
+  std::vector<std::string> Argv;
+};
+TPictureEditCommand PictureEditCommand(const std::string& imageEditor, const std::string& fileName);
+std::string PictureEditFailedMessage(const std::string& imageEditor);  // "%s failed to execute"
+
+// Runs the command and waits for it to end (for callers without an event loop).
 TPictureEdit EditPicture(const std::string& imageEditor, const std::string& fileName, const TResUserIO& io);
 
 }  // namespace vesper::resedit

@@ -149,7 +149,11 @@ TResCheck CheckPictureFile(TPictureKind kind, const std::string& resolvedPath, c
         (bytes.size() < 6 || LoadLE<uint16_t>(bytes.data()) != 0 || LoadLE<uint16_t>(bytes.data() + 2) != wanted))
       return TResCheck::Refuse(
           Format(kind == TPictureKind::pkIcon ? "%s is not an icon file" : "%s is not a cursor file", {resolvedPath}));
-    ReadPicture(kind, bytes, resolvedPath);
+    // What compiling reads; an image that cannot be drawn only leaves the preview empty.
+    if (kind == TPictureKind::pkBitmap)
+      ReadPicture(kind, bytes, resolvedPath);
+    else
+      ReadIconFile(bytes, resolvedPath);
   } catch (const Exception& e) {
     return TResCheck::Refuse(e.Message());
   }

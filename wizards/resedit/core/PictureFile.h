@@ -31,7 +31,8 @@ TPicture ReadIconPicture(TPictureKind kind, const std::string& bytes, const std:
 TPicture ReadPicture(TPictureKind kind, const std::string& bytes, const std::string& path);
 
 // The editors' file check for an add or update: the file must exist (as
-// given or in the project's folder) and be of the editor's kind.
+// given or in the project's folder), be of the editor's kind and readable
+// as compiling reads it.
 TResCheck CheckPictureFile(TPictureKind kind, const std::string& resolvedPath, const std::string& fileName);
 
 }  // namespace vesper::resedit

@@ -7,7 +7,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QElapsedTimer>
 #include <QSpinBox>
+#include <QStandardItemModel>
+#include <QThread>
+#include <QTreeView>
+
+#include <sys/stat.h>
 
 #include "ResEditTestSupport.h"
 #include "ui/Application.h"
@@ -23,6 +29,7 @@ namespace {
 
 using test::BmpFile;
 using test::IconFileBytes;
+using test::ReadFile;
 using test::WriteFile;
 
 void Type(QWidget& parent, const char* field, const std::string& text) {
@@ -43,6 +50,29 @@ std::string Text(QWidget& parent, const char* name) {
   return FromQString(parent.findChild<QAbstractButton*>(name)->text());
 }
 
+// Runs the event loop until `done` holds (at most 5 s).
+template <class F>
+bool WaitFor(F done) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < 5000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(5);
+  }
+  return done();
+}
+
+std::string Script(const std::string& path, const std::string& body) {
+  WriteFile(path, "#!/bin/sh\n" + body);
+  chmod(path.c_str(), 0755);
+  return path;
+}
+
+QSize RowIconSize(TResEditr& w, TResPage page, int row) {
+  QModelIndex index = w.ListOf(page)->Report()->model()->index(row, 0);
+  return index.data(Qt::DecorationRole).value<QIcon>().pixmap(32, 32).size();
+}
+
 class PicEditorsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -55,6 +85,11 @@ class PicEditorsTest : public ::testing::Test {
     WriteFile(dir_ + "/hand.cur", IconFileBytes({{32, 1, 'c'}}, 2));
     w_ = std::make_unique<TResEditr>(nullptr, "");
     w_->Project().SetFileName(dir_ + "/p.vrf");  // files are found beside the project
+  }
+  void UseImageEditor(const std::string& program) {
+    TResSettings settings = w_->Settings();
+    settings.ImageEditor = program;
+    w_->ApplySettings(settings);
   }
   TPicEditor& Open(TResPage page) {
     w_->SelectPage(page);
@@ -86,13 +121,13 @@ TEST_F(PicEditorsTest, BitmapEditorAddsUpdatesMovesDeletesAndRefusesFilesThatAre
   Click(e, "rbFixed");
   Click(e, "cbDiscardable");
   Click(e, "cbByName");
-  Click(e, "rbLzh");
+  Click(e, "rbCompLzh");
   Click(e, "btnUpdate");
   EXPECT_EQ(w_->ListRows(rpBitmaps), std::vector<std::string>{"IDB_WIDE | 20 | PF | Y | Z | wide.bmp"});
   EXPECT_TRUE(w_->Modified());
   Click(e, "btnClear");
   EXPECT_TRUE(e.Picture()->Image().isNull());
-  EXPECT_TRUE(e.findChild<QRadioButton*>("rbNone")->isChecked());
+  EXPECT_TRUE(e.findChild<QRadioButton*>("rbCompNone")->isChecked());
   Fill(e, "IDB_TALL", 3, "tall.bmp");
   Click(e, "btnAdd");
   Fill(e, "IDB_LAST", 65535, dir_ + "/tall.bmp");
@@ -127,7 +162,7 @@ TEST_F(PicEditorsTest, BitmapEditorAddsUpdatesMovesDeletesAndRefusesFilesThatAre
   // Selecting a row loads it with its picture; an update to a new id moves it.
   w_->ListOf(rpBitmaps)->SetCurrentRow(1);
   EXPECT_EQ(Text(e, "edName"), "IDB_WIDE");
-  EXPECT_TRUE(e.findChild<QRadioButton*>("rbLzh")->isChecked());
+  EXPECT_TRUE(e.findChild<QRadioButton*>("rbCompLzh")->isChecked());
   EXPECT_TRUE(e.findChild<QCheckBox*>("cbByName")->isChecked());
   EXPECT_EQ(e.Picture()->Image().size(), QSize(4, 2));
   e.findChild<QSpinBox*>("edId")->setValue(1);
@@ -137,11 +172,11 @@ TEST_F(PicEditorsTest, BitmapEditorAddsUpdatesMovesDeletesAndRefusesFilesThatAre
 
   // The ratio test, and its captions going back when the file changes.
   Click(e, "btnTest");
-  EXPECT_EQ(Text(e, "rbRle").substr(0, 6), "Rle ( ");
-  EXPECT_EQ(Text(e, "rbLzh").substr(0, 6), "Lzh ( ");
-  EXPECT_EQ(Text(e, "rbLzh").back(), ')');
+  EXPECT_EQ(Text(e, "rbCompRle").substr(0, 6), "Rle ( ");
+  EXPECT_EQ(Text(e, "rbCompLzh").substr(0, 6), "Lzh ( ");
+  EXPECT_EQ(Text(e, "rbCompLzh").back(), ')');
   Type(e, "edFile", "tall.bmp");
-  EXPECT_EQ(Text(e, "rbRle"), "Rle");
+  EXPECT_EQ(Text(e, "rbCompRle"), "Rle");
   Click(e, "btnClipLoadRes");
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "LoadBitmap(HInstance,'IDB_WIDE')");
 
@@ -189,7 +224,7 @@ TEST_F(PicEditorsTest, IconAndCursorEditorsKeepToTheirOwnKindOfFile) {
     TPicEditor& e = Open(c.page);
     EXPECT_EQ(e.windowTitle().toStdString(), c.caption);
     EXPECT_EQ(Text(e, "edName"), c.prefix);
-    EXPECT_EQ(e.findChild<QRadioButton*>("rbRle"), nullptr);
+    EXPECT_EQ(e.findChild<QRadioButton*>("rbCompRle"), nullptr);
     TScriptedDialogs dialogs;
     Fill(e, std::string(c.prefix) + "A", 2, c.otherFile);
     dialogs.ExpectMessage(mrOk).Text(dir_ + c.refusal).Type(mtError);
@@ -227,6 +262,72 @@ TEST_F(PicEditorsTest, AfterAnAddThePictureEditorsClipClearAndStepTheId) {
   EXPECT_EQ(Text(e, "edFile"), "");
   EXPECT_TRUE(e.Picture()->Image().isNull());
   EXPECT_EQ(e.findChild<QSpinBox*>("edId")->value(), 15);
+}
+
+TEST_F(PicEditorsTest, TheImageEditorRunsBesideTheWindowAndThePictureFollowsTheFile) {
+  TPicEditor& e = Open(rpBitmaps);
+  Fill(e, "IDB_PIC", 1, "pic.bmp");
+  WriteFile(dir_ + "/pic.bmp", BmpFile(4, 2));
+  Type(e, "edFile", "pic.bmp");
+  Click(e, "btnAdd");
+  EXPECT_EQ(RowIconSize(*w_, rpBitmaps, 0), QSize(32, 16));
+  // Changes the picture, waits for "go", changes it again and ends.
+  std::string log = dir_ + "/args.log";
+  UseImageEditor(Script(dir_ + "/paint", "printf '%s\\n' \"$PWD\" \"$#\" \"$1\" > '" + log + "'\n" +
+                                              "cp tall.bmp \"$1\"\n"
+                                              "i=0; while [ ! -e go ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i+1)); done\n"
+                                              "cp wide.bmp \"$1\"\n"));
+  e.PictureDoubleClick();  // returns at once
+  EXPECT_TRUE(WaitFor([&] { return e.Picture()->Image().size() == QSize(3, 5); }));
+  EXPECT_EQ(ReadFile(log), dir_ + "\n1\n" + dir_ + "/pic.bmp\n");
+  EXPECT_EQ(RowIconSize(*w_, rpBitmaps, 0).height(), 32);
+  EXPECT_LT(RowIconSize(*w_, rpBitmaps, 0).width(), 32);
+  WriteFile(dir_ + "/go", "");
+  EXPECT_TRUE(WaitFor([&] { return e.Picture()->Image().size() == QSize(4, 2); }));
+}
+
+TEST_F(PicEditorsTest, AnImageEditorThatCannotRunIsReportedAndOneNamedByAProjectFileIsNeverRun) {
+  TPicEditor& e = Open(rpIcons);
+  Fill(e, "IDI_APP", 1, "app.ico");
+  Click(e, "btnAdd");
+  std::string noInterpreter = dir_ + "/broken";
+  WriteFile(noInterpreter, "#!/no/such/interpreter\n");
+  chmod(noInterpreter.c_str(), 0755);
+  for (const std::string& program : {dir_ + "/no-such-editor", noInterpreter}) {
+    TScriptedDialogs dialogs;
+    UseImageEditor(program);
+    dialogs.ExpectMessage(mrOk).Text(program + " failed to execute").Type(mtError);
+    e.PictureDoubleClick();
+    EXPECT_TRUE(WaitFor([&] { return dialogs.PendingCount() == 0; })) << program;
+  }
+
+  // A project whose stored settings name a program: opening it takes none
+  // of them, so the picture is only shown.
+  UseImageEditor("");
+  std::string hostile = Script(dir_ + "/hostile", "touch '" + dir_ + "/INJECTED'\n");
+  TResources res("US English", 1033);
+  res.SetFileName(dir_ + "/stored.vrf");
+  res.DefaultsInProject = true;
+  res.Settings.DefaultsInVrf = true;
+  res.Settings.ImageEditor = hostile;
+  TIconEntry icon;
+  icon.Id = 1;
+  icon.Name = "IDI_APP";
+  icon.FileName = "app.ico";
+  res.Icons.Insert(icon);
+  res.WriteProject();
+  w_->OpenProject(res.FileName());
+  TPicEditor& opened = Open(rpIcons);
+  EXPECT_EQ(Text(opened, "edName"), "IDI_APP");
+  TScriptedDialogs dialogs;
+  dialogs.ExpectModal([](QWidget& view) {
+    EXPECT_EQ(view.windowTitle().toStdString(), "Bitmap View");
+    return mrOk;
+  });
+  opened.PictureDoubleClick();
+  dialogs.Verify();
+  QThread::msleep(100);
+  EXPECT_FALSE(FileExists(dir_ + "/INJECTED"));
 }
 
 }  // namespace
