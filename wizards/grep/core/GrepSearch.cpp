@@ -114,12 +114,13 @@ struct TGrepSearch::Entry {
 // Searches files with workers, each with its own engine, while the caller
 // goes on finding them; the caller's thread hands each file's record to the
 // sink in the order the files came. Files and their records share a ring of
-// a few slots per worker: a new file waits for a free slot, delivering the
-// oldest record meanwhile, so neither the walk nor the workers get more than
-// the ring ahead of the sink, and memory stays bounded.
+// slots: when it is full the caller delivers records until it is half
+// empty, so neither the walk nor the workers get more than the ring ahead of
+// the sink, memory stays bounded, and the threads wake once per batch of
+// files rather than once per file.
 class TGrepSearch::Pipeline {
  public:
-  Pipeline(TGrepSearch& search, size_t jobs) : s_(search), ring_(std::max<size_t>(16, 8 * jobs)) {
+  Pipeline(TGrepSearch& search, size_t jobs) : s_(search), ring_(std::max<size_t>(64, 16 * jobs)) {
     try {
       for (size_t w = 0; w < jobs; ++w) workers_.emplace_back([this] { Work(); });
     } catch (const std::system_error&) {
@@ -140,8 +141,10 @@ class TGrepSearch::Pipeline {
       s_.Delivered();
       return;
     }
-    while (listed_ - delivered_ >= ring_.size())
-      if (!DeliverNext(true)) return;  // stopped
+    if (listed_ - delivered_ >= ring_.size()) {
+      while (listed_ - delivered_ > ring_.size() / 2)
+        if (!DeliverNext(true)) return;  // stopped
+    }
     bool wake;
     {
       std::lock_guard lock(mutex_);
@@ -195,7 +198,8 @@ class TGrepSearch::Pipeline {
       work_.wait(lock, [&] { return quit_ || next_ < listed_; });
       --idle_;
       if (quit_) return;
-      Slot& slot = ring_[next_++ % ring_.size()];
+      const size_t index = next_++;
+      Slot& slot = ring_[index % ring_.size()];
       lock.unlock();
       slot.hits.clear();
       slot.texts.clear();
@@ -211,7 +215,7 @@ class TGrepSearch::Pipeline {
       }
       lock.lock();
       slot.ready = true;
-      if (waiting_) ready_.notify_one();
+      if (index == waitingFor_) ready_.notify_one();
     }
   }
 
@@ -224,9 +228,9 @@ class TGrepSearch::Pipeline {
       std::unique_lock lock(mutex_);
       while (!slot.ready) {
         if (!wait) return false;
-        waiting_ = true;
+        waitingFor_ = delivered_;
         bool timedOut = ready_.wait_for(lock, std::chrono::milliseconds(20)) == std::cv_status::timeout;
-        waiting_ = false;
+        waitingFor_ = kNone;
         if (timedOut) {
           lock.unlock();
           s_.Pump();
@@ -263,8 +267,9 @@ class TGrepSearch::Pipeline {
   // Files listed, taken by a worker and delivered; listed_ and next_ change
   // under the mutex, delivered_ only on the caller's thread.
   size_t listed_ = 0, next_ = 0, delivered_ = 0;
-  int idle_ = 0;          // workers waiting for a file
-  bool waiting_ = false;  // the caller waits for a record
+  static constexpr size_t kNone = ~size_t{0};
+  size_t waitingFor_ = kNone;  // the record the caller waits for
+  int idle_ = 0;               // workers waiting for a file
   bool quit_ = false;
 };
 
