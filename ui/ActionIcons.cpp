@@ -76,6 +76,73 @@ void DrawPrintSetup(QPainter& p) {
   p.drawEllipse(QPointF(24, 24), 2, 2);
 }
 
+void DrawScissors(QPainter& p) {
+  p.setPen(QPen(kInk, 2.5, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(10, 3), QPointF(21, 21));
+  p.drawLine(QPointF(22, 3), QPointF(11, 21));
+  p.setPen(QPen(QColor(200, 40, 40), 2.5));
+  p.setBrush(Qt::NoBrush);
+  p.drawEllipse(QPointF(9, 25), 4.5, 4.5);
+  p.drawEllipse(QPointF(23, 25), 4.5, 4.5);
+}
+
+void DrawPaste(QPainter& p) {
+  p.setPen(QPen(QColor(110, 75, 30), 1.5));
+  p.setBrush(QColor(190, 140, 70));
+  p.drawRoundedRect(QRectF(4, 5, 20, 24), 2, 2);
+  p.setBrush(QColor(170, 170, 170));
+  p.drawRoundedRect(QRectF(9, 2, 10, 6), 2, 2);
+  DrawPage(p, QRectF(13, 12, 16, 18));
+}
+
+// A curved arrow turning back to the left (mirrored: to the right).
+void DrawTurnArrow(QPainter& p, bool mirrored) {
+  if (mirrored) {
+    p.translate(kSize, 0);
+    p.scale(-1, 1);
+  }
+  QPainterPath curve;
+  curve.moveTo(9, 12);
+  curve.cubicTo(20, 6, 30, 14, 25, 26);
+  p.setPen(QPen(QColor(40, 110, 200), 3.5, Qt::SolidLine, Qt::RoundCap));
+  p.setBrush(Qt::NoBrush);
+  p.drawPath(curve);
+  QPainterPath head;
+  head.moveTo(2, 13);
+  head.lineTo(12, 5);
+  head.lineTo(13, 19);
+  head.closeSubpath();
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(40, 110, 200));
+  p.drawPath(head);
+}
+
+void DrawArrowHead(QPainter& p, QPointF tip, double size) {
+  QPainterPath head;
+  head.moveTo(tip);
+  head.lineTo(tip - QPointF(size, size));
+  head.lineTo(tip - QPointF(size, -size));
+  head.closeSubpath();
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(40, 150, 60));
+  p.drawPath(head);
+}
+
+void DrawReplace(QPainter& p) {
+  QFont font = p.font();
+  font.setBold(true);
+  font.setPixelSize(13);
+  p.setFont(font);
+  p.setPen(kInk);
+  p.drawText(QRectF(0, 0, 14, 14), Qt::AlignCenter, QStringLiteral("a"));
+  p.setPen(QColor(200, 40, 40));
+  p.drawText(QRectF(18, 18, 14, 14), Qt::AlignCenter, QStringLiteral("b"));
+  p.setPen(QPen(QColor(40, 150, 60), 2.5, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(9, 16), QPointF(9, 24));
+  p.drawLine(QPointF(9, 24), QPointF(14, 24));
+  DrawArrowHead(p, QPointF(19, 24), 5);
+}
+
 }  // namespace
 
 const char* ThemeIconName(TActionIcon action) {
@@ -85,6 +152,14 @@ const char* ThemeIconName(TActionIcon action) {
     case TActionIcon::PrintPreview: return "document-print-preview";
     case TActionIcon::PrintSetup: return "document-properties";
     case TActionIcon::Help: return "help-contents";
+    case TActionIcon::Cut: return "edit-cut";
+    case TActionIcon::Copy: return "edit-copy";
+    case TActionIcon::Paste: return "edit-paste";
+    case TActionIcon::Undo: return "edit-undo";
+    case TActionIcon::Redo: return "edit-redo";
+    case TActionIcon::Find: return "edit-find";
+    case TActionIcon::FindNext: return "go-down-search";
+    case TActionIcon::Replace: return "edit-find-replace";
   }
   return "";
 }
@@ -103,6 +178,20 @@ QIcon DrawnActionIcon(TActionIcon action) {
       break;
     case TActionIcon::PrintSetup: DrawPrintSetup(p); break;
     case TActionIcon::Help: DrawHelp(p); break;
+    case TActionIcon::Cut: DrawScissors(p); break;
+    case TActionIcon::Copy:
+      DrawPage(p, QRectF(3, 3, 16, 20));
+      DrawPage(p, QRectF(12, 10, 16, 20));
+      break;
+    case TActionIcon::Paste: DrawPaste(p); break;
+    case TActionIcon::Undo: DrawTurnArrow(p, false); break;
+    case TActionIcon::Redo: DrawTurnArrow(p, true); break;
+    case TActionIcon::Find: DrawMagnifier(p, QPointF(13, 13), 9); break;
+    case TActionIcon::FindNext:
+      DrawMagnifier(p, QPointF(11, 11), 8);
+      DrawArrowHead(p, QPointF(31, 24), 7);
+      break;
+    case TActionIcon::Replace: DrawReplace(p); break;
   }
   p.end();
   return QIcon(pixmap);

@@ -7,7 +7,7 @@
 
 namespace vesper {
 
-enum class TActionIcon { Open, Print, PrintPreview, PrintSetup, Help };
+enum class TActionIcon { Open, Print, PrintPreview, PrintSetup, Help, Cut, Copy, Paste, Undo, Redo, Find, FindNext, Replace };
 
 // The theme's name for the action ("document-print", ...).
 const char* ThemeIconName(TActionIcon action);

@@ -25,6 +25,7 @@
 #include "shared/aux/VesMrulist.h"
 #include "shared/aux/VesTovcrule.h"
 #include "shared/controls/VesAbout.h"
+#include "ui/ActionIcons.h"
 #include "ui/Application.h"
 #include "ui/HourGlass.h"
 #include "ui/QtText.h"
@@ -365,6 +366,14 @@ void TEditForm::CreateToolBar() {
       {fmExit_, QStyle::SP_DialogCloseButton, "Exit", "tbExit"},
   });
   for (QWidget* button : buttons) button->installEventFilter(this);  // hints shown only when "&Hints" is on
+  // The style has no pictures of these commands.
+  const std::pair<QAction*, TActionIcon> icons[] = {
+      {fmOpen_, TActionIcon::Open},         {emCut_, TActionIcon::Cut},         {emCopy_, TActionIcon::Copy},
+      {emPaste_, TActionIcon::Paste},       {emUndo_, TActionIcon::Undo},       {emRedo_, TActionIcon::Redo},
+      {smFind_, TActionIcon::Find},         {smFindNext_, TActionIcon::FindNext}, {smReplace_, TActionIcon::Replace},
+      {fmPrint_, TActionIcon::Print},       {fmPpv_, TActionIcon::PrintPreview}, {fmPsd_, TActionIcon::PrintSetup},
+      {hmTopics_, TActionIcon::Help}};
+  for (auto [action, icon] : icons) action->setIcon(ActionIcon(icon));
 }
 
 void TEditForm::CreateStatusBar() {

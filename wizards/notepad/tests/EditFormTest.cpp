@@ -12,6 +12,7 @@
 #include "NotePadTestSupport.h"
 #include "platform/Files.h"
 #include "platform/filer/FormConverter.h"
+#include "ui/ActionIcons.h"
 #include "ui/ScriptedDialogs.h"
 #include "wizards/notepad/core/NoteDocument.h"
 
@@ -41,6 +42,12 @@ TEST_F(EditFormTest, StartsWithoutPagesAndTheirCommandsDisabled) {
   EXPECT_EQ(Action(w, "smFindNext")->shortcut(), QKeySequence("F3"));
   EXPECT_EQ(Action(w, "emPaste")->toolTip().toStdString(), "Paste FROM clipbaord");
   EXPECT_EQ(w.findChild<QToolBar*>("Tb")->height(), 28);
+  // Tool buttons show their own commands, not the style's unrelated pictures.
+  auto image = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
+  const std::pair<const char*, TActionIcon> icons[] = {{"emCut", TActionIcon::Cut},   {"emCopy", TActionIcon::Copy},
+                                                       {"emPaste", TActionIcon::Paste}, {"smFind", TActionIcon::Find},
+                                                       {"fmPrint", TActionIcon::Print}, {"hmTopics", TActionIcon::Help}};
+  for (auto [name, icon] : icons) EXPECT_EQ(image(Action(w, name)->icon()), image(ActionIcon(icon))) << name;
   auto* reopen = w.findChild<QMenu*>("MruMenu");
   ASSERT_TRUE(reopen);
   EXPECT_EQ(reopen->title().toStdString(), "&Reopen");
