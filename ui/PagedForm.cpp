@@ -93,6 +93,27 @@ void TPagedForm::RemovePage(QWidget* page) {
 
 // --- tool bar and status -----------------------------------------------------
 
+QAction* TPagedForm::NewAction(QObject* parent, const char* name, const char* text, QKeySequence key) {
+  auto* action = new QAction(text, parent);
+  action->setObjectName(name);
+  if (!key.isEmpty()) action->setShortcut(key);
+  return action;
+}
+
+QAction* TPagedForm::CheckAction(QObject* parent, const char* name, const char* text, QKeySequence key) {
+  QAction* action = NewAction(parent, name, text, key);
+  action->setCheckable(true);
+  return action;
+}
+
+TSearchOptions TPagedForm::SearchOptionsOf(TFindOptions findOptions, bool forward) {
+  TSearchOptions options = 0;
+  if (!forward && !(findOptions & frDown)) options |= soBackward;
+  if (findOptions & frMatchCase) options |= soMatchCase;
+  if (findOptions & frWholeWord) options |= soWholeWord;
+  return options;
+}
+
 std::vector<QWidget*> TPagedForm::CreateToolButtons(std::initializer_list<TToolButton> buttons) {
   tb_ = addToolBar("Tool Bar");
   tb_->setObjectName("Tb");

@@ -4,6 +4,7 @@
 // built from tables. The window itself fills the pages and menus.
 #pragma once
 
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QStyle>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "ui/Dialogs.h"
+#include "ui/SearchOptions.h"
 
 class QLabel;
 class QMenu;
@@ -63,6 +65,13 @@ class TPagedForm : public QMainWindow {
     const char* text;
     int width;  // 0: a label without a frame; the pane "sbText" takes the rest
   };
+
+  // An action `name` of `parent`, with a shortcut when `key` is one.
+  static QAction* NewAction(QObject* parent, const char* name, const char* text, QKeySequence key = {});
+  static QAction* CheckAction(QObject* parent, const char* name, const char* text, QKeySequence key = {});
+  // The controls' search options for the find dialog's `findOptions`;
+  // `forward` searches forward whatever the dialog's direction.
+  static TSearchOptions SearchOptionsOf(TFindOptions findOptions, bool forward = false);
 
   // The tool bar "Tb" with `buttons`; returns the buttons' widgets.
   std::vector<QWidget*> CreateToolButtons(std::initializer_list<TToolButton> buttons);

@@ -35,27 +35,6 @@ const char* const kCaption = "File View";
 const char* const kFontKey = "Software\\Vesper\\FileView";
 const char* const kStateKey = "FileView";
 
-QAction* NewAction(QObject* parent, const char* name, const char* text, QKeySequence key = {}) {
-  auto* action = new QAction(text, parent);
-  action->setObjectName(name);
-  if (!key.isEmpty()) action->setShortcut(key);
-  return action;
-}
-
-QAction* CheckAction(QObject* parent, const char* name, const char* text, QKeySequence key = {}) {
-  QAction* action = NewAction(parent, name, text, key);
-  action->setCheckable(true);
-  return action;
-}
-
-TSearchOptions SearchOptionsOf(TFindOptions findOptions) {
-  TSearchOptions options = 0;
-  if (!(findOptions & frDown)) options |= soBackward;
-  if (findOptions & frMatchCase) options |= soMatchCase;
-  if (findOptions & frWholeWord) options |= soWholeWord;
-  return options;
-}
-
 }  // namespace
 
 // One page: its viewer filling it, the file behind it and the window caption

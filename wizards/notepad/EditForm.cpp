@@ -42,19 +42,6 @@ const char* const kFontKey = "Software\\Vesper\\NotePad";
 const char* const kStateKey = "NotePad";
 const char* const kMailProgram = "xdg-email";
 
-QAction* NewAction(QObject* parent, const char* name, const char* text, QKeySequence key = {}) {
-  auto* action = new QAction(text, parent);
-  action->setObjectName(name);
-  if (!key.isEmpty()) action->setShortcut(key);
-  return action;
-}
-
-QAction* CheckAction(QObject* parent, const char* name, const char* text) {
-  QAction* action = NewAction(parent, name, text);
-  action->setCheckable(true);
-  return action;
-}
-
 TTabType TabTypeOf(TNoteTabKind kind) {
   switch (kind) {
     case TNoteTabKind::Fixed: return TTabType::Fixed;
@@ -76,14 +63,6 @@ std::string EncodingName(const TTextFile& file) {
 std::string LineEndName(const std::string& lineEnd) {
   if (lineEnd == "\r\n") return "CR LF";
   return lineEnd == "\r" ? "CR" : "LF";
-}
-
-TSearchOptions SearchOptionsOf(unsigned findOptions, bool forward) {
-  TSearchOptions options = 0;
-  if (!forward && !(findOptions & frDown)) options |= soBackward;
-  if (findOptions & frMatchCase) options |= soMatchCase;
-  if (findOptions & frWholeWord) options |= soWholeWord;
-  return options;
 }
 
 }  // namespace
