@@ -16,6 +16,7 @@
 
 #include "platform/DateTime.h"
 #include "platform/Exception.h"
+#include "platform/Files.h"
 #include "ui/Dialogs.h"
 #include "ui/QtText.h"
 
@@ -80,6 +81,35 @@ TReport& TReport::AddPrintedAt(std::string label) {
 TReport& TReport::AddColumn(std::string headingText, int width, bool alignRight) {
   columns.push_back({std::move(headingText), width, alignRight});
   return *this;
+}
+
+void TReport::SetRecords(std::function<int64_t()> count, std::function<std::vector<std::string>(int64_t)> record) {
+  auto current = std::make_shared<int64_t>(1);
+  auto fill = [current, count = std::move(count), record = std::move(record)](TReportData& data) {
+    data.eof = *current > count();
+    if (!data.eof) data.values = record(*current);
+  };
+  onDataStart = [current, fill](TReportData& data) {
+    *current = 1;
+    fill(data);
+  };
+  onDataSkip = [current, fill](TReportData& data) {
+    ++*current;
+    fill(data);
+  };
+}
+
+void SetUpLineListing(TReport& report, const std::string& caption, std::function<int64_t()> count,
+                      std::function<std::string(int64_t)> line) {
+  report.title = ExtractFileName(caption);
+  report.AddField("FileName", caption);
+  report.AddPageNumber("Page #");
+  report.AddPrintedAt("Printed at");
+  report.AddColumn("Line Num.", 9, true);
+  report.AddColumn("Text");
+  report.SetRecords(std::move(count), [line = std::move(line)](int64_t n) -> std::vector<std::string> {
+    return {std::to_string(n), line(n)};
+  });
 }
 
 void TReport::SetUp(QPrinter& printer) const {

@@ -10,6 +10,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,6 +68,9 @@ class TReport {
   TReport& AddPageNumber(std::string label = "Page #");
   TReport& AddPrintedAt(std::string label = "Printed at");
   TReport& AddColumn(std::string heading, int width = 0, bool alignRight = false);
+  // Data callbacks over records 1..count() (asked at every step), record n
+  // holding the values `record(n)`.
+  void SetRecords(std::function<int64_t()> count, std::function<std::vector<std::string>(int64_t)> record);
 
   // Applies the page set-up to `printer`.
   void SetUp(QPrinter& printer) const;
@@ -95,6 +99,12 @@ class TReport {
   void DrawPageHeader(QPainter& painter, const TLayout& layout, int page) const;
   std::string FieldValue(const TReportField& field, int page) const;
 };
+
+// Sets `report` up as a listing of numbered lines 1..count() ("Line Num.",
+// "Text") under the fields "FileName" (`caption`), "Page #" and "Printed
+// at"; the job is titled with the caption's file name.
+void SetUpLineListing(TReport& report, const std::string& caption, std::function<int64_t()> count,
+                      std::function<std::string(int64_t)> line);
 
 // True when a printer can be used: VESPER_PRINTER names a PDF file, or Qt
 // lists a printer.

@@ -27,12 +27,9 @@ class TFvTextRep {
   int64_t Rows() const { return rows_; }
 
  private:
-  void Current(TReportData& data) const;
-
   TFileViewer& viewer_;
   TReport report_;
   int64_t rows_ = 0;
-  int64_t line_ = 1;
 };
 
 }  // namespace vesper::fileview

@@ -22,11 +22,8 @@ class TNpTextRep {
   const TReport& Report() const { return report_; }
 
  private:
-  void Current(TReportData& data) const;
-
   const TTextFileEditor& editor_;
   TReport report_;
-  int line_ = 1;
 };
 
 }  // namespace vesper::notepad
