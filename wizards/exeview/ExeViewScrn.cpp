@@ -339,7 +339,6 @@ std::vector<std::string> TExeViewScrn::PrintLines() const {
 
 void TExeViewScrn::PrintReport(bool preview) {
   std::vector<std::string> lines = PrintLines();
-  size_t row = 0;
   TReport report;
   report.title = FromQString(windowTitle());
   report.title = ExtractFileName(report.title);
@@ -348,18 +347,8 @@ void TExeViewScrn::PrintReport(bool preview) {
   report.AddPageNumber("Page #");
   report.AddPrintedAt("Dated");
   report.AddColumn("Dependency Type");
-  auto current = [&](TReportData& data) {
-    data.eof = row >= lines.size();
-    if (!data.eof) data.values = {lines[row]};
-  };
-  report.onDataStart = [&](TReportData& data) {
-    row = 0;
-    current(data);
-  };
-  report.onDataSkip = [&](TReportData& data) {
-    ++row;
-    current(data);
-  };
+  report.SetRecords([&] { return int64_t(lines.size()); },
+                    [&](int64_t n) -> std::vector<std::string> { return {lines[n - 1]}; });
   if (preview)
     report.Preview(this);
   else

@@ -519,7 +519,6 @@ std::vector<std::pair<int, std::string>> TFuncProc::ReportRows() const {
 
 void TFuncProc::PrintReport(bool preview) {
   std::vector<std::pair<int, std::string>> rows = ReportRows();
-  size_t row = 0;
   TReport report;
   report.title = ExtractFileName(file_);
   report.AddField("File Name", file_);
@@ -527,18 +526,10 @@ void TFuncProc::PrintReport(bool preview) {
   report.AddPageNumber("Page #");
   report.AddColumn("Line Num", 10, true);
   report.AddColumn("Text");
-  auto current = [&](TReportData& data) {
-    data.eof = row >= rows.size();
-    if (!data.eof) data.values = {std::to_string(rows[row].first), rows[row].second};
-  };
-  report.onDataStart = [&](TReportData& data) {
-    row = 0;
-    current(data);
-  };
-  report.onDataSkip = [&](TReportData& data) {
-    ++row;
-    current(data);
-  };
+  report.SetRecords([&] { return int64_t(rows.size()); },
+                    [&](int64_t n) -> std::vector<std::string> {
+                      return {std::to_string(rows[n - 1].first), rows[n - 1].second};
+                    });
   if (preview)
     report.Preview(this);
   else
