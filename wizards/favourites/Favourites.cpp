@@ -73,14 +73,6 @@ class TFileRow : public QTreeWidgetItem {
   }
 };
 
-std::vector<std::string> LocalFiles(const QMimeData* mime) {
-  std::vector<std::string> files;
-  if (!mime || !mime->hasUrls()) return files;
-  for (const QUrl& url : mime->urls())
-    if (url.isLocalFile()) files.push_back(FileNameFromQString(url.toLocalFile()));
-  return files;
-}
-
 bool IsInside(const QTreeWidgetItem* item, const QTreeWidgetItem* folder) {
   for (; item; item = item->parent())
     if (item == folder) return true;

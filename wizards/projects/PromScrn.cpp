@@ -40,14 +40,6 @@ const char* const kModifiedQuestion = "File has been modified, save ?";
 
 QIcon StdIcon(QStyle::StandardPixmap pixmap) { return QApplication::style()->standardIcon(pixmap); }
 
-std::vector<std::string> LocalFiles(const QMimeData* mime) {
-  std::vector<std::string> files;
-  if (!mime || !mime->hasUrls()) return files;
-  for (const QUrl& url : mime->urls())
-    if (url.isLocalFile()) files.push_back(FileNameFromQString(url.toLocalFile()));
-  return files;
-}
-
 bool IsInside(const QTreeWidgetItem* item, const QTreeWidgetItem* node) {
   for (; item; item = item->parent())
     if (item == node) return true;
