@@ -40,7 +40,9 @@
 #include "ui/HourGlass.h"
 #include "ui/QtText.h"
 #include "ui/ReportEngine.h"
+#include "wizards/resedit/HistEditor.h"
 #include "wizards/resedit/ItemEditor.h"
+#include "wizards/resedit/MsgEditor.h"
 #include "wizards/resedit/PicEditor.h"
 #include "wizards/resedit/RcDataEditor.h"
 #include "wizards/resedit/PictureView.h"
@@ -1047,6 +1049,8 @@ TItemEditor* TResEditr::OpenEditor(TResPage page) {
     case rpIcons:
     case rpCursors: editor = new TPicEditor(*this, page); break;
     case rpRcData: editor = new TRcDataEditor(*this); break;
+    case rpMessages: editor = new TMsgEditor(*this); break;
+    case rpHistory: editor = new THistEditor(*this); break;
     default: return nullptr;
   }
   editors_[size_t(page)] = editor;
