@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDialog>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -15,6 +16,7 @@
 #include "platform/Files.h"
 #include "platform/Registry.h"
 #include "tests/support/TestSupport.h"
+#include "ui/Dialogs.h"
 #include "wizards/resedit/core/Resources.h"
 #include "wizards/resedit/core/tests/ResFixtures.h"
 
@@ -28,6 +30,14 @@ inline void Type(QWidget& parent, const char* field, const QString& text) {
   ASSERT_TRUE(edit) << field;
   edit->setText(text);
   emit edit->textEdited(text);
+}
+
+// OK on a dialog whose accept() may refuse: mrOk when it closed.
+inline TModalResult Accept(QWidget& dialog) {
+  auto& d = static_cast<QDialog&>(dialog);
+  d.setResult(QDialog::Rejected);
+  d.accept();
+  return d.result() == QDialog::Accepted ? mrOk : mrCancel;
 }
 
 inline void Click(QWidget& parent, const char* button) {

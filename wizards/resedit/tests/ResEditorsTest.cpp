@@ -20,16 +20,10 @@
 namespace vesper::resedit {
 namespace {
 
+using test::Accept;
 using test::Action;
 using test::Click;
 using test::Type;
-
-TModalResult Accept(QWidget& dialog) {
-  auto& d = static_cast<QDialog&>(dialog);
-  d.setResult(QDialog::Rejected);
-  d.accept();
-  return d.result() == QDialog::Accepted ? mrOk : mrCancel;
-}
 
 class ResEditorsTest : public ::testing::Test {
  protected:
