@@ -10,7 +10,7 @@ packages=(
   # tests and fuzzing
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang llvm lld libclang-rt-14-dev
-  xvfb xauth poppler-utils x11-apps imagemagick xdotool
+  xvfb xauth poppler-utils x11-apps imagemagick xdotool fonts-dejavu-core
   # reference tools used by tests and benchmarks
   grep ripgrep universal-ctags fpc-source fp-compiler icoutils python3
   gcc-mingw-w64-x86-64 gcc-mingw-w64-i686

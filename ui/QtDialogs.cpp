@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QIcon>
 #include <QInputDialog>
 #include <QLayout>
@@ -208,13 +209,18 @@ bool TQtDialogs::DoBrowseFolder(TFolderRequest& request) {
 
 bool TQtDialogs::DoFontDialog(TFontRequest& request) {
   EnsureApplication();
-  QFontDialog dialog(request.font, OwnerOrActive(request.owner));
+  // The dialog finds the style by its name; without one it takes the first
+  // it lists, an oblique one for some families.
+  QFont initial = request.font;
+  if (initial.styleName().isEmpty()) initial.setStyleName(QFontInfo(initial).styleName());
+  QFontDialog dialog(initial, OwnerOrActive(request.owner));
   if (!request.caption.empty()) dialog.setWindowTitle(ToQString(request.caption));
   if (request.fixedPitchOnly) dialog.setOption(QFontDialog::MonospacedFonts);
   QColor colour = request.colour;
   if (colour.isValid()) AddColourButton(dialog, colour);
   if (dialog.exec() != QDialog::Accepted) return false;
   request.font = dialog.selectedFont();
+  request.font.setStyleName(QString());  // weight and slant tell it, and later changes stay free
   request.colour = colour;
   return true;
 }

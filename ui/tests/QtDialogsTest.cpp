@@ -211,6 +211,21 @@ TEST_F(QtDialogsTest, FontDialogOffersTheTextColourBesideTheEffects) {
   EXPECT_EQ(request.colour, QColor(Qt::blue));
 }
 
+// Confirming the dialog as it opens gives the font it was given.
+TEST_F(QtDialogsTest, FontDialogConfirmedAtOnceKeepsTheFont) {
+  for (bool bold : {false, true}) {
+    TFontRequest request;
+    request.font = QFont("DejaVu Sans Mono", 10);
+    request.font.setBold(bold);
+    WhenShown<QFontDialog>([](QFontDialog& d) { d.accept(); });
+    ASSERT_TRUE(dialogs_.FontDialog(request));
+    EXPECT_EQ(request.font.family(), "DejaVu Sans Mono");
+    EXPECT_EQ(request.font.pointSize(), 10);
+    EXPECT_EQ(request.font.bold(), bold);
+    EXPECT_FALSE(request.font.italic());
+  }
+}
+
 TEST_F(QtDialogsTest, ShowModalRunsUntilTheWindowSetsItsResult) {
   QWidget window;
   window.setWindowTitle("Exe View");
