@@ -61,6 +61,12 @@ void TItemEditor::SelectRow(int row) {
   list->SetCurrentRow(row);  // the main window loads the row here
 }
 
+QLabel* TItemEditor::Caption(const char* text, QWidget* buddy) {
+  auto* label = new QLabel(text);
+  label->setBuddy(buddy);
+  return label;
+}
+
 QPushButton* TItemEditor::Button(const char* name, const char* caption, std::function<void()> click) {
   auto* button = new QPushButton(caption);
   button->setObjectName(name);

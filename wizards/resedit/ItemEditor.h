@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QLabel>
 #include <QSpinBox>
 
 #include <functional>
@@ -60,6 +61,8 @@ class TItemEditor : public QDialog {
   using TButtonDefs = std::vector<std::tuple<const char*, const char*, std::function<void()>>>;
   // A button that runs `click` guarded.
   QPushButton* Button(const char* name, const char* caption, std::function<void()> click);
+  // A row caption whose mnemonic moves to the row's field (rows made of layouts get none).
+  static QLabel* Caption(const char* text, QWidget* buddy);
   // The buttons (object name, caption, handler) in rows of `perRow`, then "&Close".
   QGridLayout* Buttons(const TButtonDefs& defs, int perRow = 4);
   // The "&Name" row (at most 32 characters unless `anyLength`) and the "&Id"

@@ -58,8 +58,8 @@ TMsgEditor::TMsgEditor(TResEditr& main) : TKeyedEditor(main, rpMessages, "Messag
   text_->setObjectName("meText");
   text_->setMinimumWidth(360);
   layout->addRow("&Severity", severity_);
-  layout->addRow("Fa&cility", facilityRow);
-  layout->addRow("&Languages", languageRow);
+  layout->addRow(Caption("Fa&cility", facility_), facilityRow);
+  layout->addRow(Caption("&Languages", languages_), languageRow);
   layout->addRow("&Text", text_);
   layout->addRow("Row", RowControl(nameField_));
   layout->addRow(Buttons(EditButtons()));

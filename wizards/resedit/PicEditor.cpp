@@ -72,7 +72,7 @@ TPicEditor::TPicEditor(TResEditr& main, TResPage page)
   auto* fileRow = new QHBoxLayout;
   fileRow->addWidget(file_, 1);
   fileRow->addWidget(browse);
-  form->addRow("&File", fileRow);
+  form->addRow(Caption("&File", file_), fileRow);
 
   options_ = new TMemOptionsBox;
   form->addRow(options_);

@@ -34,7 +34,7 @@ TRcDataEditor::TRcDataEditor(TResEditr& main) : TKeyedEditor(main, rpRcData, "Rc
   options_ = new TMemOptionsBox;
   compression_ = new TCompressionBox([this] { return ResolveResFile(main_.Project(), FromQString(file_->text())); });
   connect(file_, &QLineEdit::textChanged, compression_, &TCompressionBox::ResetCaptions);
-  layout->addRow("&File", fileRow);
+  layout->addRow(Caption("&File", file_), fileRow);
   layout->addRow("Res. &Type", kind_);
   layout->addRow(options_);
   layout->addRow(compression_);

@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -156,7 +157,9 @@ QWidget* TResDefaults::EditorsTab() {
   auto* row = new QHBoxLayout;
   row->addWidget(imageEditor_);
   row->addWidget(browse);
-  form->addRow("&Graphics Editor", row);
+  auto* caption = new QLabel("&Graphics Editor");
+  caption->setBuddy(imageEditor_);
+  form->addRow(caption, row);
   return tab;
 }
 

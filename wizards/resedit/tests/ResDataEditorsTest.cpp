@@ -416,5 +416,15 @@ TEST_F(ResDataEditorsTest, ANewProjectWithAnEntryOfEachKindCompilesAndReopensAsT
   EXPECT_EQ(test::VrfContent(file), saved);
 }
 
+// A caption with a mnemonic shows its '&' unless it has a field to move to.
+TEST_F(ResDataEditorsTest, EveryEditorCaptionWithAMnemonicHasItsField) {
+  for (TResPage page : {rpStrings, rpBitmaps, rpIcons, rpCursors, rpRcData, rpMessages, rpHistory}) {
+    TItemEditor& editor = Open(page);
+    for (QLabel* label : editor.findChildren<QLabel*>()) {
+      if (label->text().contains('&')) EXPECT_TRUE(label->buddy()) << page << ": " << FromQString(label->text());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vesper::resedit
