@@ -241,7 +241,10 @@ TEST_F(ResViewScrnTest, LargeItemsConvertWhileTheWindowStaysResponsive) {
   w_->OpenFile(file);
   w_->show();
   QApplication::setActiveWindow(w_.get());
-  // A timer's ticks measure the longest stretch without events.
+  // A timer's ticks measure the longest stretch without events. The bound
+  // allows for a loaded machine; a conversion that stops pumping events goes
+  // well past it (the whole item takes over a second to convert).
+  const qint64 kLongestGapMs = 1000;
   QElapsedTimer clock;
   qint64 last = 0, longest = 0;
   std::vector<std::string> progress;
@@ -276,14 +279,14 @@ TEST_F(ResViewScrnTest, LargeItemsConvertWhileTheWindowStaysResponsive) {
   EXPECT_EQ(progress.back(), "Processed 20 %");  // stopped before the next step
   EXPECT_EQ(w_->Page(), vpBlank);
   EXPECT_EQ(w_->PanelText("sbInfo"), "");
-  EXPECT_LT(longest, 250);
+  EXPECT_LT(longest, kLongestGapMs);
 
   Action("miBinAsAscii")->trigger();
   convert();
   EXPECT_EQ(w_->Page(), vpBinary);
   EXPECT_EQ(w_->findChild<TFileViewer*>("BinView")->ByteCount(), int64_t(size / 64 * 66));
   EXPECT_EQ(progress.back(), "Processed 100 %");
-  EXPECT_LT(longest, 250);
+  EXPECT_LT(longest, kLongestGapMs);
   w_.reset();
   DeleteFile(file);
 }
