@@ -10,7 +10,6 @@
 #include <QMimeData>
 #include <QStyle>
 #include <QToolBar>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "ide/ExptIntf.h"
@@ -60,14 +59,6 @@ class TExpertNode : public QTreeWidgetItem {
     return QString::compare(text(0), other.text(0), Qt::CaseInsensitive) < 0;
   }
 };
-
-std::vector<std::string> LocalFiles(const QMimeData* mime) {
-  std::vector<std::string> files;
-  if (!mime || !mime->hasUrls()) return files;
-  for (const QUrl& url : mime->urls())
-    if (url.isLocalFile()) files.push_back(FileNameFromQString(url.toLocalFile()));
-  return files;
-}
 
 }  // namespace
 

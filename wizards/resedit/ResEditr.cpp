@@ -22,7 +22,6 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QTreeWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "ide/ToolIntf.h"
@@ -124,14 +123,6 @@ std::string FindAnyCase(const std::string& fileName) {
   for (const TSearchRec& rec : FindFiles(folder.empty() ? "." : folder, "*", 0))
     if (UpperCase(rec.Name) == wanted) return folder + rec.Name;
   return "";
-}
-
-std::vector<std::string> LocalFiles(const QMimeData* mime) {
-  std::vector<std::string> files;
-  if (!mime || !mime->hasUrls()) return files;
-  for (const QUrl& url : mime->urls())
-    if (url.isLocalFile()) files.push_back(FileNameFromQString(url.toLocalFile()));
-  return files;
 }
 
 }  // namespace
