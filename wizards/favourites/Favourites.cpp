@@ -27,6 +27,7 @@
 #include "shared/controls/VesAbout.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
+#include "ui/NamedActions.h"
 #include "ui/QtText.h"
 #include "wizards/favourites/Fprops.h"
 #include "wizards/favourites/core/FavFile.h"
@@ -234,14 +235,7 @@ void TFavourites::CreateActions() {
 }
 
 void TFavourites::CreateMenus() {
-  auto add = [this](QMenu* menu, std::initializer_list<const char*> names) {
-    for (const char* name : names) {
-      if (*name)
-        menu->addAction(actions_[name]);
-      else
-        menu->addSeparator();
-    }
-  };
+  auto add = [this](QMenu* menu, std::initializer_list<const char*> names) { AddNamedActions(menu, actions_, names); };
   QMenu* file = menuBar()->addMenu("&File");
   file->setObjectName("mFile");
   add(file, {"fmNew", "fmOpen"});
@@ -277,12 +271,7 @@ void TFavourites::CreatePopups() {
   auto popup = [this](const char* name, std::initializer_list<const char*> actions) {
     auto* menu = new QMenu(this);
     menu->setObjectName(name);
-    for (const char* a : actions) {
-      if (*a)
-        menu->addAction(actions_[a]);
-      else
-        menu->addSeparator();
-    }
+    AddNamedActions(menu, actions_, actions);
     return menu;
   };
   QMenu* treeMenu = popup("pmTree", {"emNewRootFolder", "emNewSubFolder", "emRename", "emDeleteFolder", "", "emNewFiles"});

@@ -26,6 +26,7 @@
 #include "shared/controls/VesAbout.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
+#include "ui/NamedActions.h"
 #include "ui/QtText.h"
 #include "wizards/projects/PromInfo.h"
 
@@ -224,14 +225,7 @@ void TProjectManager::CreateActions() {
 }
 
 void TProjectManager::CreateMenus() {
-  auto add = [this](QMenu* menu, std::initializer_list<const char*> names) {
-    for (const char* name : names) {
-      if (*name)
-        menu->addAction(actions_[name]);
-      else
-        menu->addSeparator();
-    }
-  };
+  auto add = [this](QMenu* menu, std::initializer_list<const char*> names) { AddNamedActions(menu, actions_, names); };
   QMenu* file = menuBar()->addMenu("&File");
   file->setObjectName("mFile");
   add(file, {"fmNew", "fmOpen"});

@@ -37,6 +37,7 @@
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "ui/HourGlass.h"
+#include "ui/NamedActions.h"
 #include "ui/QtText.h"
 #include "ui/ReportEngine.h"
 #include "wizards/resedit/HistEditor.h"
@@ -251,14 +252,7 @@ void TResEditr::CreateActions() {
 }
 
 void TResEditr::CreateMenus() {
-  auto add = [this](QMenu* menu, std::initializer_list<const char*> names) {
-    for (const char* name : names) {
-      if (*name)
-        menu->addAction(actions_[name]);
-      else
-        menu->addSeparator();
-    }
-  };
+  auto add = [this](QMenu* menu, std::initializer_list<const char*> names) { AddNamedActions(menu, actions_, names); };
   QMenu* file = menuBar()->addMenu("&File");
   file->setObjectName("mFile");
   add(file, {"fmOpen", "fmNew", "", "fmCompile32", "fmCompile16", "fmCompile32NoVer", "fmCompile16NoVer", "", "fmSave",
