@@ -31,8 +31,26 @@ size_t ChosenImage(TPictureKind kind, const TIconFile& f) {
   return best;
 }
 
-// A device-independent bitmap of an icon image: the header, the palette,
-// the colour rows and the transparency mask rows, bottom row first.
+constexpr uint32_t kBiRgb = 0, kBiBitfields = 3;
+
+// One colour channel of a 16- or 32-bit pixel: the bits `Mask` selects,
+// scaled to 0..255. A zero mask gives 0.
+struct TChannel {
+  uint32_t Mask = 0;
+  int Shift = 0, Bits = 0;
+
+  uint32_t Of(uint32_t pixel) const {
+    if (Bits == 0) return 0;
+    uint32_t v = (pixel & Mask) >> Shift;
+    if (Bits >= 8) return v >> (Bits - 8);
+    uint32_t top = (1u << Bits) - 1;
+    return (v * 255 + top / 2) / top;
+  }
+};
+
+// A device-independent bitmap of an icon image: the header, the colour
+// masks (bit-field images), the palette, the colour rows and the
+// transparency mask rows, bottom row first.
 class TDibImage {
  public:
   TDibImage(std::string_view image, const std::string& path) : d_(image) {
@@ -40,17 +58,33 @@ class TDibImage {
     uint32_t headerSize = U32(0);
     int32_t width = int32_t(U32(4)), height = int32_t(U32(8));
     bpp_ = U16(14);
+    uint32_t compression = U32(16);
     if (headerSize < 40 || headerSize > d_.size()) Damaged(path, "bad image header size");
     if (width < 1 || width > 256 || height < 2 || height / 2 > 256) Damaged(path, "bad image size");
-    if (bpp_ != 1 && bpp_ != 4 && bpp_ != 8 && bpp_ != 24 && bpp_ != 32) Damaged(path, "unsupported colour depth");
-    if (U32(16) != 0) Damaged(path, "compressed image");
+    if (bpp_ != 1 && bpp_ != 4 && bpp_ != 8 && bpp_ != 16 && bpp_ != 24 && bpp_ != 32)
+      Damaged(path, "unsupported colour depth");
+    if (compression != kBiRgb && !(compression == kBiBitfields && (bpp_ == 16 || bpp_ == 32)))
+      Damaged(path, "compressed image");
     w_ = width;
     h_ = height / 2;
+    uint64_t tableAt = headerSize;
+    if (compression == kBiBitfields) {
+      // Masks follow a 40-byte header and lie inside any larger one, which
+      // may carry an alpha mask too.
+      if (headerSize == 40) tableAt += 12;
+      else if (headerSize < 52) Damaged(path, "bad image header size");
+      if (tableAt > d_.size()) Damaged(path, "the colour masks run past the end");
+      SetMasks(path, U32(40), U32(44), U32(48), headerSize >= 56 ? U32(52) : 0);
+    } else if (bpp_ == 16) {
+      SetMasks(path, 0x7C00, 0x03E0, 0x001F, 0);
+    } else if (bpp_ == 32) {
+      SetMasks(path, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
+    }
     uint64_t colours = U32(32);
     if (bpp_ <= 8 && colours == 0) colours = 1u << bpp_;
     if (bpp_ > 8) colours = 0;
     if (colours > 256) Damaged(path, "bad palette size");
-    palette_ = headerSize;
+    palette_ = tableAt;
     paletteCount_ = uint32_t(colours);
     colourRow_ = (uint64_t(w_) * bpp_ + 31) / 32 * 4;
     maskRow_ = (uint64_t(w_) + 31) / 32 * 4;
@@ -69,7 +103,7 @@ class TDibImage {
     for (int y = 0; y < h_; ++y)
       for (int x = 0; x < w_; ++x) {
         uint32_t pixel = Colour(x, y);
-        alpha = alpha || (bpp_ == 32 && (pixel >> 24) != 0);
+        alpha = alpha || (pixel >> 24) != 0;
         p.Pixels[size_t(y) * w_ + x] = pixel;
       }
     if (alpha) return p;
@@ -88,9 +122,32 @@ class TDibImage {
   // Rows are stored bottom first.
   uint64_t Row(uint64_t base, uint64_t stride, int y) const { return base + stride * uint64_t(h_ - 1 - y); }
 
+  // Each mask a run of set bits within the pixel; no two share a bit. The
+  // colour masks must not be zero, the alpha mask may.
+  void SetMasks(const std::string& path, uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha) {
+    uint32_t inPixel = bpp_ == 32 ? 0xFFFFFFFFu : 0xFFFFu, used = 0;
+    const uint32_t masks[] = {red, green, blue, alpha};
+    for (int i = 0; i < 4; ++i) {
+      uint32_t m = masks[i];
+      if (m == 0 && i < 3) Damaged(path, "an empty colour mask");
+      if ((m & ~inPixel) != 0) Damaged(path, "a colour mask wider than the pixel");
+      if ((m & used) != 0) Damaged(path, "overlapping colour masks");
+      used |= m;
+      TChannel& c = channels_[i];
+      c.Mask = m;
+      if (m == 0) continue;
+      while (((m >> c.Shift) & 1) == 0) ++c.Shift;
+      while (c.Shift + c.Bits < 32 && ((m >> (c.Shift + c.Bits)) & 1) != 0) ++c.Bits;
+      if (c.Shift + c.Bits < 32 && (m >> (c.Shift + c.Bits)) != 0) Damaged(path, "a colour mask with gaps");
+    }
+  }
+
   uint32_t Colour(int x, int y) const {
     uint64_t row = Row(colourBits_, colourRow_, y);
-    if (bpp_ == 32) return U32(row + uint64_t(x) * 4);
+    if (bpp_ == 32 || bpp_ == 16) {
+      uint32_t raw = bpp_ == 32 ? U32(row + uint64_t(x) * 4) : U16(row + uint64_t(x) * 2);
+      return channels_[3].Of(raw) << 24 | channels_[0].Of(raw) << 16 | channels_[1].Of(raw) << 8 | channels_[2].Of(raw);
+    }
     if (bpp_ == 24) {
       uint64_t at = row + uint64_t(x) * 3;
       return uint32_t(Byte(at)) | uint32_t(Byte(at + 1)) << 8 | uint32_t(Byte(at + 2)) << 16;
@@ -108,6 +165,7 @@ class TDibImage {
   std::string_view d_;
   int w_ = 0, h_ = 0;
   uint16_t bpp_ = 0;
+  TChannel channels_[4];  // red, green, blue, alpha
   uint32_t paletteCount_ = 0;
   uint64_t palette_ = 0, colourRow_ = 0, maskRow_ = 0, colourBits_ = 0, maskBits_ = 0;
   bool hasMask_ = false;
