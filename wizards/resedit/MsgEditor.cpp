@@ -1,5 +1,7 @@
 #include "wizards/resedit/MsgEditor.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -25,6 +27,12 @@ const TNameValue* PickLanguage(const std::string& heading, QWidget* owner) {
   TLanguagePicker picker(heading, owner);
   if (Dialogs().ShowModal(picker) != mrOk || picker.Chosen() < 0) return nullptr;
   return &VersionLanguageList()[size_t(picker.Chosen())];
+}
+
+// The row of the language in the list, or -1.
+int LanguageRow(const TNameValueList& languages, uint32_t id) {
+  auto at = std::find_if(languages.begin(), languages.end(), [id](const TNameValue& l) { return l.Value == id; });
+  return at == languages.end() ? -1 : int(at - languages.begin());
 }
 
 }  // namespace
@@ -191,6 +199,13 @@ bool TMsgEditor::RefusedWhileUnsaved() {
   return true;
 }
 
+bool TMsgEditor::RefusedAsListed(const TNameValue& lang, int exceptRow) {
+  int row = LanguageRow(Items().Languages, lang.Value);
+  if (row < 0 || row == exceptRow) return false;
+  MessageDlg(Format("%s is already in the list of languages", {lang.Name}), mtWarning, mbOK);
+  return true;
+}
+
 void TMsgEditor::LanguagesChanged(int select) {
   main_.SetModified(true);
   int row = CurrentRow();
@@ -202,7 +217,7 @@ void TMsgEditor::LanguagesChanged(int select) {
 void TMsgEditor::LanguageAddClick() {
   if (RefusedWhileUnsaved()) return;
   const TNameValue* lang = PickLanguage("Select New Language", this);
-  if (!lang) return;
+  if (!lang || RefusedAsListed(*lang, -1)) return;
   if (Items().AddLanguage(lang->Name, lang->Value, main_.UserIO())) LanguagesChanged(int(Items().Languages.size()) - 1);
 }
 
@@ -212,7 +227,7 @@ void TMsgEditor::LanguageChangeClick() {
   if (index < 0) return;
   const TNameValue* lang =
       PickLanguage(Format("Select Language to update %s with", {Items().Languages[size_t(index)].Name}), this);
-  if (!lang) return;
+  if (!lang || RefusedAsListed(*lang, index)) return;
   if (Items().ChangeLanguage(index, lang->Name, lang->Value, main_.UserIO())) LanguagesChanged(index);
 }
 

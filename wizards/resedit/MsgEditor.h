@@ -24,7 +24,7 @@ class TMsgEditor : public TKeyedEditor<TMessageResource> {
   void ClearFields() override;
 
   // The language commands; refused while the fields hold changes not yet
-  // added or stored.
+  // added or stored, and for a language the list holds already.
   void LanguageAddClick();
   void LanguageChangeClick();
   void LanguageDeleteClick();
@@ -43,6 +43,8 @@ class TMsgEditor : public TKeyedEditor<TMessageResource> {
   void FillLanguages(int select);
   void FillFacilities();
   bool RefusedWhileUnsaved();
+  // A language in the list at another row than `exceptRow` is refused with a message.
+  bool RefusedAsListed(const TNameValue& lang, int exceptRow);
   // After a language command changed the project.
   void LanguagesChanged(int select);
   void Edited();

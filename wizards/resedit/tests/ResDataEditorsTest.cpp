@@ -289,6 +289,39 @@ TEST_F(ResDataEditorsTest, MessageLanguagesAreAddedChangedAndDeletedOnlyWhenTheM
   EXPECT_EQ(languages->topLevelItemCount(), 1);
 }
 
+TEST_F(ResDataEditorsTest, ALanguageTheListHoldsIsRefusedWithAMessageAndTheListStays) {
+  TMessageResource& msgs = w_->Project().Messages;
+  msgs.Insert(msgs.MakeEntry(1, "IDM_ONE", 0, 0, "One"));
+  msgs.AddLanguage("German", 1031, {});
+  w_->FillList(rpMessages, 0);
+  TItemEditor& e = Open(rpMessages);
+  auto* languages = Child<QTreeWidget>(e, "tvLanguages");
+  auto pick = [](int row) {
+    return [=](QWidget& d) {
+      d.findChild<QListWidget*>("lbLanguages")->setCurrentRow(row);
+      return mrOk;
+    };
+  };
+  TScriptedDialogs dialogs;
+  // Rows 6 (German) and 8 (U.S. English) of the picker are both listed.
+  dialogs.ExpectModal(pick(6));
+  dialogs.ExpectMessage(mrOk).Text("German is already in the list of languages");
+  Click(e, "btnLangAdd");
+  languages->setCurrentItem(languages->topLevelItem(1));
+  dialogs.ExpectModal(pick(8));
+  dialogs.ExpectMessage(mrOk).Text("U.S. English is already in the list of languages");
+  Click(e, "btnLangChange");
+  // Changing a language to itself is no refusal.
+  dialogs.ExpectModal(pick(6));
+  dialogs.ExpectMessage(mrNo).Caption("Language alteration");
+  Click(e, "btnLangChange");
+  dialogs.Verify();
+  ASSERT_EQ(msgs.Languages.size(), 2u);
+  EXPECT_EQ(msgs.Languages[1].Value, 1031u);
+  EXPECT_EQ(languages->topLevelItemCount(), 2);
+  EXPECT_FALSE(w_->Modified());
+}
+
 TEST_F(ResDataEditorsTest, FacilitiesAreEditedAtOnceAndAFacilityInUseStays) {
   TMessageResource& msgs = w_->Project().Messages;
   msgs.Insert(msgs.MakeEntry(1, "IDM_SYS", 1, 255, "Sys"));
