@@ -3,12 +3,14 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "platform/Streams.h"
 #include "platform/compress/Compress.h"
 #include "ui/Application.h"
+#include "ui/Dialogs.h"
 #include "ui/HourGlass.h"
 #include "ui/QtText.h"
 #include "wizards/resedit/core/MemOptions.h"
@@ -58,6 +60,15 @@ uint16_t TMemOptionsBox::Options() const {
   letters += fixed_->isChecked() ? "F" : "M";
   if (discardable_->isChecked()) letters += "D";
   return ParseMemOptionText(letters);
+}
+
+void BrowseFile(QWidget* owner, QLineEdit* field, const std::string& filter, const char* stateKey) {
+  TFileDialogRequest request;
+  request.filter = filter;
+  request.fileName = FromQString(field->text());
+  request.stateKey = stateKey;
+  request.owner = owner;
+  if (Dialogs().OpenDialog(request)) field->setText(FileNameToQString(request.fileName));
 }
 
 int CompressionRatio(const std::string& path, uint8_t method) {

@@ -9,6 +9,7 @@
 #include <string>
 
 class QCheckBox;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
@@ -27,6 +28,10 @@ class TMemOptionsBox : public QGroupBox {
   QRadioButton *loadOnCall_, *preload_, *moveable_, *fixed_;
   QCheckBox* discardable_;
 };
+
+// The open dialog of `owner` (remembering its folder under `stateKey`) on
+// the file `field` names; the chosen file goes into the field.
+void BrowseFile(QWidget* owner, QLineEdit* field, const std::string& filter, const char* stateKey);
 
 // The whole percentage `method` saves on the file.
 int CompressionRatio(const std::string& path, uint8_t method);

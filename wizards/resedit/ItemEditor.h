@@ -81,69 +81,74 @@ class TItemEditor : public QDialog {
   QSpinBox* idField_ = nullptr;  // set by AddKeyFields
 };
 
-// An editor over one keyed list: its add, update and delete.
-template <class List>
-class TKeyedEditor : public TItemEditor {
+// An editor over one keyed list: its add, update and delete. `Base` is
+// TItemEditor or an editor class that shares more of its window.
+template <class List, class Base = TItemEditor>
+class TKeyedEditor : public Base {
  public:
   using Entry = typename List::EntryType;
-  using TItemEditor::TItemEditor;
+  using Base::Base;
 
   void AddClick();
   void UpdateClick();
   void DeleteClick();
 
  protected:
+  using TButtonDefs = TItemEditor::TButtonDefs;
   virtual List& Items() const = 0;
   // What the fields hold: for the checks, and as the stored entry.
   virtual TEntryFields Fields() const = 0;
   virtual Entry FieldsEntry() const = 0;
+  // Checks of the fields after the key checks of an add or update; true
+  // when refused (and shown).
+  virtual bool RefusedFields() { return false; }
   // After the fields were added or stored as the selected entry.
   virtual void Stored() {}
   // "&Add", "&Update", "&Delete" and "Cl&ear", then `extra`.
   TButtonDefs EditButtons(TButtonDefs extra = {});
 };
 
-template <class List>
-void TKeyedEditor<List>::AddClick() {
+template <class List, class Base>
+void TKeyedEditor<List, Base>::AddClick() {
   List& list = Items();
-  if (Refused(CheckAdd(list, Fields()), idField_)) return;
-  int added = idField_->value();
+  if (this->Refused(CheckAdd(list, Fields()), this->idField_) || RefusedFields()) return;
+  int added = this->idField_->value();
   Entry* entry = list.Insert(FieldsEntry());
-  AfterChange(list.IndexOf(entry));
+  this->AfterChange(list.IndexOf(entry));
   Stored();
-  FinishAdd(added, idField_);
+  this->FinishAdd(added, this->idField_);
 }
 
-template <class List>
-void TKeyedEditor<List>::UpdateClick() {
+template <class List, class Base>
+void TKeyedEditor<List, Base>::UpdateClick() {
   List& list = Items();
   if (list.Empty()) return AddClick();
-  const Entry* own = list.At(CurrentRow());
+  const Entry* own = list.At(this->CurrentRow());
   if (!own) return;
-  if (Refused(CheckUpdate(list, own->Id, Fields()), idField_)) return;
+  if (this->Refused(CheckUpdate(list, own->Id, Fields()), this->idField_) || RefusedFields()) return;
   Entry* entry = list.Update(own->Id, FieldsEntry());
   if (!entry) return;
-  AfterChange(list.IndexOf(entry));
+  this->AfterChange(list.IndexOf(entry));
   Stored();
-  if (Settings().AutoClip) Clip();
+  if (this->Settings().AutoClip) this->Clip();
 }
 
-template <class List>
-void TKeyedEditor<List>::DeleteClick() {
+template <class List, class Base>
+void TKeyedEditor<List, Base>::DeleteClick() {
   List& list = Items();
-  int row = CurrentRow();
+  int row = this->CurrentRow();
   const Entry* own = list.At(row);
   if (!own) return;
   list.Delete(own->Id);
-  AfterDelete(row, list.Count());
+  this->AfterDelete(row, list.Count());
 }
 
-template <class List>
-TItemEditor::TButtonDefs TKeyedEditor<List>::EditButtons(TButtonDefs extra) {
+template <class List, class Base>
+TItemEditor::TButtonDefs TKeyedEditor<List, Base>::EditButtons(TButtonDefs extra) {
   TButtonDefs defs = {{"btnAdd", "&Add", [this] { AddClick(); }},
                       {"btnUpdate", "&Update", [this] { UpdateClick(); }},
                       {"btnDelete", "&Delete", [this] { DeleteClick(); }},
-                      {"btnClear", "Cl&ear", [this] { ClearFields(); }}};
+                      {"btnClear", "Cl&ear", [this] { this->ClearFields(); }}};
   defs.insert(defs.end(), extra.begin(), extra.end());
   return defs;
 }

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QFileInfo>
@@ -62,8 +61,6 @@ TPicEditor::TPicEditor(TResEditr& main, TResPage page)
   setObjectName(info.ObjectName);
   auto* form = new QFormLayout;
   AddKeyFields(form, info.MaxId);
-  name_ = nameField_;
-  id_ = idField_;
   file_ = new QLineEdit;
   file_->setObjectName("edFile");
   file_->setMinimumWidth(240);
@@ -83,7 +80,7 @@ TPicEditor::TPicEditor(TResEditr& main, TResPage page)
     compression_ = new TCompressionBox([this] { return PictureFile(); });
     form->addRow(compression_);
   }
-  form->addRow("Row", RowControl(name_));
+  form->addRow("Row", RowControl(nameField_));
 
   picture_ = new TPictureView;
   picture_->setMinimumSize(160, 160);
@@ -92,30 +89,17 @@ TPicEditor::TPicEditor(TResEditr& main, TResPage page)
   top->addLayout(form, 1);
   top->addWidget(picture_);
 
-  QGridLayout* buttons = Buttons({{"btnAdd", "&Add", [this] { AddClick(); }},
-                                  {"btnUpdate", "&Update", [this] { UpdateClick(); }},
-                                  {"btnDelete", "&Delete", [this] { DeleteClick(); }},
-                                  {"btnClear", "Cl&ear", [this] { ClearFields(); }},
-                                  {"btnClipLoadRes", "Clip &Load Res", [this] { ClipLoadResClick(); }}},
-                                 6);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top);
-  layout->addLayout(buttons);
+  layout_ = new QVBoxLayout(this);
+  layout_->addLayout(top);
 }
 
-template <class F>
-decltype(auto) TPicEditor::WithList(F f) {
-  TResources& r = main_.Project();
-  if (page_ == rpBitmaps) return f(r.Bitmaps);
-  if (page_ == rpIcons) return f(r.Icons);
-  return f(r.Cursors);
-}
+void TPicEditor::AddButtons(const TButtonDefs& defs) { layout_->addLayout(Buttons(defs, 6)); }
 
 template <class E>
-E TPicEditor::Entry() const {
+E TPicEditor::FieldsAs() const {
   E e;
-  e.Id = uint16_t(id_->value());
-  e.Name = FromQString(name_->text());
+  e.Id = uint16_t(idField_->value());
+  e.Name = FromQString(nameField_->text());
   e.FileName = FromQString(file_->text());
   e.MemOptions = options_->Options();
   e.LoadByName = byName_->isChecked();
@@ -123,10 +107,10 @@ E TPicEditor::Entry() const {
   return e;
 }
 
-TEntryFields TPicEditor::Fields() const {
+TEntryFields TPicEditor::KeyFields() const {
   TEntryFields f;
-  f.Id = id_->value();
-  f.Name = FromQString(name_->text());
+  f.Id = idField_->value();
+  f.Name = FromQString(nameField_->text());
   f.FileName = FromQString(file_->text());
   f.NeedsFile = true;
   return f;
@@ -137,8 +121,8 @@ std::string TPicEditor::PictureFile() const {
   return name.empty() ? "" : ResolveResFile(main_.Project(), name);
 }
 
-TResCheck TPicEditor::FileCheck() const {
-  return CheckPictureFile(kind_, PictureFile(), Trim(FromQString(file_->text())));
+bool TPicEditor::RefusedFile() {
+  return Refused(CheckPictureFile(kind_, PictureFile(), Trim(FromQString(file_->text()))), file_);
 }
 
 void TPicEditor::FileChanged() {
@@ -146,18 +130,15 @@ void TPicEditor::FileChanged() {
   picture_->SetFile(kind_, PictureFile());
 }
 
-void TPicEditor::LoadRow(int row) {
-  WithList([&](auto& list) {
-    const auto* e = list.At(row);
-    if (!e) return ClearFields();
-    name_->setText(ToQString(e->Name));
-    id_->setValue(e->Id);
-    file_->setText(FileNameToQString(e->FileName));
-    options_->SetOptions(e->MemOptions);
-    byName_->setChecked(e->LoadByName);
-    if constexpr (std::is_same_v<std::decay_t<decltype(*e)>, TBmpEntry>) compression_->SetMethod(e->Compression);
-    SyncRowControl(row);
-  });
+template <class E>
+void TPicEditor::Show(const E& e, int row) {
+  nameField_->setText(ToQString(e.Name));
+  idField_->setValue(e.Id);
+  file_->setText(FileNameToQString(e.FileName));
+  options_->SetOptions(e.MemOptions);
+  byName_->setChecked(e.LoadByName);
+  if constexpr (std::is_same_v<E, TBmpEntry>) compression_->SetMethod(e.Compression);
+  SyncRowControl(row);
 }
 
 void TPicEditor::ClearFields() {
@@ -170,55 +151,13 @@ void TPicEditor::ClearFields() {
   picture_->Clear();
 }
 
-void TPicEditor::AddClick() {
-  WithList([&](auto& list) {
-    using E = typename std::decay_t<decltype(list)>::EntryType;
-    if (Refused(CheckAdd(list, Fields()), id_) || Refused(FileCheck(), file_)) return;
-    int added = id_->value();
-    E* entry = list.Insert(Entry<E>());
-    AfterChange(list.IndexOf(entry));
-    FinishAdd(added, id_);
-  });
-}
-
-void TPicEditor::UpdateClick() {
-  WithList([&](auto& list) {
-    using E = typename std::decay_t<decltype(list)>::EntryType;
-    if (list.Empty()) return AddClick();
-    const E* own = list.At(CurrentRow());
-    if (!own) return;
-    if (Refused(CheckUpdate(list, own->Id, Fields()), id_) || Refused(FileCheck(), file_)) return;
-    E* entry = list.Update(own->Id, Entry<E>());
-    if (!entry) return;
-    AfterChange(list.IndexOf(entry));
-    if (Settings().AutoClip) Clip();
-  });
-}
-
-void TPicEditor::DeleteClick() {
-  WithList([&](auto& list) {
-    int row = CurrentRow();
-    const auto* own = list.At(row);
-    if (!own) return;
-    list.Delete(own->Id);
-    AfterDelete(row, list.Count());
-  });
-}
-
-void TPicEditor::BrowseClick() {
-  TFileDialogRequest request;
-  request.filter = InfoOf(page_).Filter;
-  request.fileName = FromQString(file_->text());
-  request.stateKey = "ResEditorPictures";
-  request.owner = this;
-  if (Dialogs().OpenDialog(request)) file_->setText(FileNameToQString(request.fileName));
-}
+void TPicEditor::BrowseClick() { BrowseFile(this, file_, InfoOf(page_).Filter, "ResEditorPictures"); }
 
 void TPicEditor::Clip() { ClipLoadResClick(); }
 
 void TPicEditor::ClipLoadResClick() {
   QApplication::clipboard()->setText(
-      ToQString(CodeSnippet(InfoOf(page_).Snippet, FromQString(name_->text()), byName_->isChecked())));
+      ToQString(CodeSnippet(InfoOf(page_).Snippet, FromQString(nameField_->text()), byName_->isChecked())));
 }
 
 void TPicEditor::PictureDoubleClick() {
@@ -273,6 +212,41 @@ void TPicEditor::StartImageEditor(const std::vector<std::string>& argv, const st
 void TPicEditor::ReloadPicture() {
   picture_->SetFile(kind_, PictureFile());
   WhileBusy(main_, [&] { main_.FillList(page_, CurrentRow()); });
+}
+
+namespace {
+
+// The editor over one of the project's picture lists.
+template <class List>
+class TPicListEditor final : public TKeyedEditor<List, TPicEditor> {
+ public:
+  using Entry = typename List::EntryType;
+
+  TPicListEditor(TResEditr& main, TResPage page, List TResources::*list)
+      : TKeyedEditor<List, TPicEditor>(main, page), list_(list) {
+    this->AddButtons(this->EditButtons({{"btnClipLoadRes", "Clip &Load Res", [this] { this->ClipLoadResClick(); }}}));
+  }
+
+  void LoadRow(int row) override {
+    if (const Entry* e = Items().At(row)) return this->Show(*e, row);
+    this->ClearFields();
+  }
+
+ private:
+  List& Items() const override { return this->main_.Project().*list_; }
+  TEntryFields Fields() const override { return this->KeyFields(); }
+  Entry FieldsEntry() const override { return this->template FieldsAs<Entry>(); }
+  bool RefusedFields() override { return this->RefusedFile(); }
+
+  List TResources::*list_;
+};
+
+}  // namespace
+
+TPicEditor* NewPicEditor(TResEditr& main, TResPage page) {
+  if (page == rpBitmaps) return new TPicListEditor<TBmpResource>(main, page, &TResources::Bitmaps);
+  if (page == rpIcons) return new TPicListEditor<TIconResource>(main, page, &TResources::Icons);
+  return new TPicListEditor<TCursorResource>(main, page, &TResources::Cursors);
 }
 
 }  // namespace vesper::resedit

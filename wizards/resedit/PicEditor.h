@@ -8,6 +8,7 @@
 #include "wizards/resedit/core/PictureFile.h"
 #include "wizards/resedit/core/ResChecks.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QLineEdit;
 class QSpinBox;
@@ -21,17 +22,14 @@ class TPictureView;
 // The kind of picture a page holds (bitmaps, icons or cursors).
 TPictureKind PictureKindOf(TResPage page);
 
+// What the three editors share; NewPicEditor makes the one of a page.
 class TPicEditor : public TItemEditor {
  public:
-  // `page` is rpBitmaps, rpIcons or rpCursors.
-  TPicEditor(TResEditr& main, TResPage page);
-
-  void LoadRow(int row) override;
   void ClearFields() override;
 
-  void AddClick();
-  void UpdateClick();
-  void DeleteClick();
+  virtual void AddClick() = 0;
+  virtual void UpdateClick() = 0;
+  virtual void DeleteClick() = 0;
   void BrowseClick();
   void ClipLoadResClick();
   // The picture's double click: the image editor of the settings on the
@@ -44,24 +42,34 @@ class TPicEditor : public TItemEditor {
   // The file field resolved as compiling does ("" when there is none).
   std::string PictureFile() const;
 
- private:
-  template <class F>
-  decltype(auto) WithList(F f);
-  template <class E>
-  E Entry() const;
+ protected:
+  // `page` is rpBitmaps, rpIcons or rpCursors.
+  TPicEditor(TResEditr& main, TResPage page);
+  // The button rows under the fields and the picture.
+  void AddButtons(const TButtonDefs& defs);
   void Clip() override;
-  TEntryFields Fields() const;
-  TResCheck FileCheck() const;
+  TEntryFields KeyFields() const;
+  // The file check of an add or update; true when refused.
+  bool RefusedFile();
+  template <class E>
+  E FieldsAs() const;
+  template <class E>
+  void Show(const E& e, int row);
+
+ private:
   void FileChanged();
   void StartImageEditor(const std::vector<std::string>& argv, const std::string& path);
 
   TPictureKind kind_;
-  QLineEdit *name_, *file_;
-  QSpinBox* id_;
+  QLineEdit* file_;
   QCheckBox* byName_;
   TMemOptionsBox* options_;
   TCompressionBox* compression_ = nullptr;  // bitmaps only
   TPictureView* picture_;
+  QBoxLayout* layout_;
 };
+
+// The editor of `page` (rpBitmaps, rpIcons or rpCursors).
+TPicEditor* NewPicEditor(TResEditr& main, TResPage page);
 
 }  // namespace vesper::resedit

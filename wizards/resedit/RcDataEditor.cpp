@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include "ui/Dialogs.h"
 #include "ui/QtText.h"
 #include "wizards/resedit/FileFields.h"
 #include "wizards/resedit/core/ResCompiler.h"
@@ -68,13 +67,9 @@ void TRcDataEditor::Clip() {
 }
 
 void TRcDataEditor::BrowseClick() {
-  TFileDialogRequest request;
   uint8_t kind = ChosenKind();
-  request.filter = RcDataKinds()[kind < RcDataKinds().size() ? kind : uint8_t(rkRcData)].Filter;
-  request.fileName = FromQString(file_->text());
-  request.stateKey = "ResEditorRcData";
-  request.owner = this;
-  if (Dialogs().OpenDialog(request)) file_->setText(FileNameToQString(request.fileName));
+  BrowseFile(this, file_, RcDataKinds()[kind < RcDataKinds().size() ? kind : uint8_t(rkRcData)].Filter,
+             "ResEditorRcData");
 }
 
 TRcDataResource& TRcDataEditor::Items() const { return main_.Project().RcData; }

@@ -1032,7 +1032,7 @@ TItemEditor* TResEditr::OpenEditor(TResPage page) {
     case rpStrings: editor = new TStrEditor(*this); break;
     case rpBitmaps:
     case rpIcons:
-    case rpCursors: editor = new TPicEditor(*this, page); break;
+    case rpCursors: editor = NewPicEditor(*this, page); break;
     case rpRcData: editor = new TRcDataEditor(*this); break;
     case rpMessages: editor = new TMsgEditor(*this); break;
     case rpHistory: editor = new THistEditor(*this); break;
