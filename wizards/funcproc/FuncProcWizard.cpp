@@ -1,18 +1,14 @@
 // The functions-and-procedures wizard class: one kept window from the IDE's
 // menu on the unit of the active editor, a modal one from run strings.
-#include <QPointer>
-
 #include "ide/ToolIntf.h"
 #include "platform/StringList.h"
-#include "plugin-runtime/VesperComWizard.h"
+#include "plugin-runtime/FormWizard.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "wizards/funcproc/FuncProcWin.h"
 
 namespace vesper::funcproc {
 namespace {
-
-const char* const kHelpFile = "vesprocs.html";
 
 constexpr TWizardIdentity kIdentity{
     .Name = "Vesper.FuncProc",
@@ -22,49 +18,38 @@ constexpr TWizardIdentity kIdentity{
     .ClassID = "{5E6F7749-C7D1-11D0-A95C-0060973CF3D5}",
 };
 
-class TFuncProcWizard : public TVesperComWizard {
+class TFuncProcWizard : public TWindowWizard<TFuncProc> {
  public:
-  ~TFuncProcWizard() override { delete window_; }
+  TFuncProcWizard() : TWindowWizard("vesprocs.html") {}
 
   // The window lists the active editor's unit; it rescans once, after the
   // messages pending when it is shown.
   void Execute() override {
     EnsureApplication();
-    if (!window_) {
-      window_ = new TFuncProc(ToolServices, ModulePath());
-      window_->ApplySettings();
-    }
-    window_->SetToolServices(ToolServices);
-    window_->SetModulePath(ModulePath());
-    if (ToolServices) window_->LoadFile(ToolServices->GetCurrentFile(), false, false);
-    window_->SetHelpFile(HelpFile(kHelpFile));
-    window_->showNormal();
-    window_->raise();
-    window_->activateWindow();
-    window_->PostRescan();
+    TFuncProc& window = KeptWindow([this] {
+      auto* made = new TFuncProc(ToolServices, ModulePath());
+      made->ApplySettings();
+      return made;
+    });
+    if (ToolServices) window.LoadFile(ToolServices->GetCurrentFile(), false, false);
+    ShowWindow();
+    window.PostRescan();
   }
 
   void RunStrings(TStrings* strings, int32_t) override {
     EnsureApplication();
     TFuncProc window(nullptr, ModulePath());
     window.ApplySettings();
-    window.SetHelpFile(HelpFile(kHelpFile));
+    window.SetHelpFile(HelpFile());
     if (strings && strings->Count() > 0 && window.LoadFile(strings->Strings(0), false, false))
       window.PostRescan();
     Dialogs().ShowModal(window);
   }
 
-  void AboutToUnload(TUnloadingReason, bool, bool* canUnload) override {
-    delete window_;
-    window_ = nullptr;
-    *canUnload = true;
-  }
+  void AboutToUnload(TUnloadingReason, bool forced, bool* canUnload) override { *canUnload = CloseWindow(forced); }
 
  protected:
   bool HasRunStrings() const override { return true; }
-
- private:
-  QPointer<TFuncProc> window_;
 };
 
 VESPER_REGISTER_WIZARD(TFuncProcWizard, kIdentity);

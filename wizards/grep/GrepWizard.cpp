@@ -3,18 +3,14 @@
 #include <QPointer>
 
 #include "host/VesperIntf.h"
-#include "platform/Files.h"
-#include "platform/Modules.h"
 #include "platform/StringList.h"
-#include "plugin-runtime/VesperComWizard.h"
+#include "plugin-runtime/FormWizard.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "wizards/grep/ZereziRadeWin.h"
 
 namespace vesper::grep {
 namespace {
-
-const char* const kHelpFile = "vesgrepw.html";
 
 constexpr TWizardIdentity kIdentity{
     .Name = "Vesper.Grep",
@@ -24,8 +20,9 @@ constexpr TWizardIdentity kIdentity{
     .ClassID = "{5E6F774A-C7D1-11D0-A95C-0060973CF3D5}",
 };
 
-class TGrepWizard : public TVesperComWizard {
+class TGrepWizard : public TWindowWizard<TZereziRadeWin> {
  public:
+  TGrepWizard() : TWindowWizard("vesgrepw.html") {}
   ~TGrepWizard() override { FreeWindow(); }
 
   void Execute() override {
@@ -35,9 +32,7 @@ class TGrepWizard : public TVesperComWizard {
     window_->SetHostFlags(IDEType == TIDEType::ideCPPBuilder, IDEType == TIDEType::ideDelphi && IDEVersion >= 300);
     window_->SetHelpFile(HelpFile());
     window_->PrepareShow();
-    window_->showNormal();
-    window_->raise();
-    window_->activateWindow();
+    ShowWindow();
   }
 
   void RunStrings(TStrings* strings, int32_t) override {
@@ -68,12 +63,6 @@ class TGrepWizard : public TVesperComWizard {
     if (window_) window_->Release();
     window_ = nullptr;
   }
-  std::string ModulePath() const {
-    return DLLName.empty() ? GetModuleFileNameOfAddress(reinterpret_cast<const void*>(&kHelpFile)) : DLLName;
-  }
-  std::string HelpFile() const { return ExtractFilePath(ModulePath()) + kHelpFile; }
-
-  QPointer<TZereziRadeWin> window_;
 };
 
 VESPER_REGISTER_WIZARD(TGrepWizard, kIdentity);

@@ -20,14 +20,7 @@ class TNotePadWizard : public TFormWizard<TEditForm> {
 
   // The close questions come first; Cancel keeps the wizard loaded unless
   // the unload is forced.
-  void AboutToUnload(TUnloadingReason, bool forced, bool* canUnload) override {
-    if (window_ && !window_->CloseQuery() && !forced) {
-      *canUnload = false;
-      return;
-    }
-    delete window_;
-    *canUnload = true;
-  }
+  void AboutToUnload(TUnloadingReason, bool forced, bool* canUnload) override { *canUnload = CloseWindow(forced); }
 };
 
 VESPER_REGISTER_WIZARD(TNotePadWizard, kIdentity);

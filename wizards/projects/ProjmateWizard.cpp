@@ -1,16 +1,12 @@
 // The project manager wizard class: one modeless window from the IDE's menu,
 // a modal one of its own from Run (projects then cannot be opened).
-#include <QPointer>
-
-#include "plugin-runtime/VesperComWizard.h"
+#include "plugin-runtime/FormWizard.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "wizards/projects/PromScrn.h"
 
 namespace vesper::projects {
 namespace {
-
-const char* const kHelpFile = "vesprojm.html";
 
 constexpr TWizardIdentity kIdentity{
     .Name = "Vesper.Projects",
@@ -20,26 +16,21 @@ constexpr TWizardIdentity kIdentity{
     .ClassID = "{5E6F774D-C7D1-11D0-A95C-0060973CF3D5}",
 };
 
-class TProjmateWizard : public TVesperComWizard {
+class TProjmateWizard : public TWindowWizard<TProjectManager> {
  public:
-  ~TProjmateWizard() override { delete window_; }
+  TProjmateWizard() : TWindowWizard("vesprojm.html") {}
 
   void Execute() override {
     EnsureApplication();
     bool cppBuilder = IDEType == TIDEType::ideCPPBuilder;
-    if (!window_) window_ = new TProjectManager(ToolServices, ModulePath(), cppBuilder);
-    window_->SetToolServices(ToolServices);
-    window_->SetModulePath(ModulePath());
-    window_->SetHelpFile(HelpFile(kHelpFile));
-    window_->showNormal();
-    window_->raise();
-    window_->activateWindow();
+    KeptWindow([&] { return new TProjectManager(ToolServices, ModulePath(), cppBuilder); });
+    ShowWindow();
   }
 
   void Run(int32_t) override {
     EnsureApplication();
     TProjectManager window(nullptr, ModulePath(), false);
-    window.SetHelpFile(HelpFile(kHelpFile));
+    window.SetHelpFile(HelpFile());
     Dialogs().ShowModal(window);
   }
 
@@ -55,9 +46,6 @@ class TProjmateWizard : public TVesperComWizard {
     delete window_;
     *canUnload = true;
   }
-
- private:
-  QPointer<TProjectManager> window_;
 };
 
 VESPER_REGISTER_WIZARD(TProjmateWizard, kIdentity);

@@ -1,19 +1,14 @@
 // The resource editor's wizard class: one modeless window from the IDE's
 // menu on the current project's ".VRF", a modal one from run strings.
-#include <QPointer>
-
 #include "platform/Files.h"
-#include "platform/Modules.h"
 #include "platform/StringList.h"
-#include "plugin-runtime/VesperComWizard.h"
+#include "plugin-runtime/FormWizard.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "wizards/resedit/ResEditr.h"
 
 namespace vesper::resedit {
 namespace {
-
-const char* const kHelpFile = "vesredit.html";
 
 constexpr TWizardIdentity kIdentity{
     .Name = "Vesper.ResourceEditor",
@@ -23,9 +18,9 @@ constexpr TWizardIdentity kIdentity{
     .ClassID = "{5E6F7743-C7D1-11D0-A95C-0060973CF3D5}",
 };
 
-class TResEditorWizard : public TVesperComWizard {
+class TResEditorWizard : public TWindowWizard<TResEditr> {
  public:
-  ~TResEditorWizard() override { delete window_; }
+  TResEditorWizard() : TWindowWizard("vesredit.html") {}
 
   // A window that is open is raised as it is; a new or hidden one shows the
   // IDE project's resources.
@@ -36,15 +31,10 @@ class TResEditorWizard : public TVesperComWizard {
       window_->activateWindow();
       return;
     }
-    if (!window_) window_ = new TResEditr(ToolServices, ModulePath());
-    window_->SetToolServices(ToolServices);
-    window_->SetModulePath(ModulePath());
-    window_->SetHelpFile(HelpFile());
-    window_->SetCppMode(IDEType == TIDEType::ideCPPBuilder);
-    window_->showNormal();
-    window_->raise();
-    window_->activateWindow();
-    window_->PrepareShow();
+    TResEditr& window = KeptWindow([this] { return new TResEditr(ToolServices, ModulePath()); });
+    window.SetCppMode(IDEType == TIDEType::ideCPPBuilder);
+    ShowWindow();
+    window.PrepareShow();
   }
 
   void RunStrings(TStrings* strings, int32_t) override {
@@ -69,14 +59,6 @@ class TResEditorWizard : public TVesperComWizard {
 
  protected:
   bool HasRunStrings() const override { return true; }
-
- private:
-  std::string ModulePath() const {
-    return DLLName.empty() ? GetModuleFileNameOfAddress(reinterpret_cast<const void*>(&kHelpFile)) : DLLName;
-  }
-  std::string HelpFile() const { return ExtractFilePath(ModulePath()) + kHelpFile; }
-
-  QPointer<TResEditr> window_;
 };
 
 VESPER_REGISTER_WIZARD(TResEditorWizard, kIdentity);

@@ -4,18 +4,14 @@
 #include <QPointer>
 
 #include "platform/ComServ.h"
-#include "platform/Files.h"
-#include "platform/Modules.h"
 #include "platform/StringList.h"
-#include "plugin-runtime/VesperComWizard.h"
+#include "plugin-runtime/FormWizard.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "wizards/resexplorer/ResViewScrn.h"
 
 namespace vesper::resexplorer {
 namespace {
-
-const char* const kHelpFile = "vesrexpl.html";
 
 constexpr TWizardIdentity kIdentity{
     .Name = "Vesper.Vesrexpl",
@@ -25,18 +21,15 @@ constexpr TWizardIdentity kIdentity{
     .ClassID = "{5E6F7745-C7D1-11D0-A95C-0060973CF3D5}",
 };
 
-class TResViewWizard : public TVesperComWizard {
+class TResViewWizard : public TWindowWizard<TResViewScrn> {
  public:
+  TResViewWizard() : TWindowWizard("vesrexpl.html") {}
   ~TResViewWizard() override { FreeWindow(); }
 
   void Execute() override {
     EnsureApplication();
-    if (!window_) window_ = new TResViewScrn(ModulePath());
-    window_->SetModulePath(ModulePath());
-    window_->SetHelpFile(HelpFile());
-    window_->showNormal();
-    window_->raise();
-    window_->activateWindow();
+    KeptWindow([this] { return new TResViewScrn(ModulePath()); });
+    ShowWindow();
   }
 
   void RunStrings(TStrings* strings, int32_t) override {
@@ -68,12 +61,6 @@ class TResViewWizard : public TVesperComWizard {
   bool HasRunStrings() const override { return true; }
 
  private:
-  // This module's path: as the host passed it, else where it was loaded from.
-  std::string ModulePath() const {
-    return DLLName.empty() ? GetModuleFileNameOfAddress(reinterpret_cast<const void*>(&kHelpFile)) : DLLName;
-  }
-  std::string HelpFile() const { return ExtractFilePath(ModulePath()) + kHelpFile; }
-
   // A window whose conversion runs beneath this call goes once that has
   // returned; the module stays loaded until then, as its code is on the stack.
   void FreeWindow() {
@@ -85,8 +72,6 @@ class TResViewWizard : public TVesperComWizard {
     window_->DeleteWhenStopped();
     window_ = nullptr;
   }
-
-  QPointer<TResViewScrn> window_;
 };
 
 VESPER_REGISTER_WIZARD(TResViewWizard, kIdentity);
