@@ -1,5 +1,6 @@
 # The reusable controls of the UI layer: report engine, text file editor,
-# file viewer, pictures and image lists, the hot-key control.
+# file viewer, pictures and image lists, the hot-key control, windows with
+# pages, trees that take drops.
 target_sources(vesperui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ReportEngine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CommandProcessor.cpp
@@ -9,7 +10,8 @@ target_sources(vesperui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Pictures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HotKey.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ActionIcons.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/PagedForm.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/PagedForm.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DropTree.cpp)
 
 if(VESPER_TESTS)
   file(GLOB ui_controls_tests ${CMAKE_CURRENT_LIST_DIR}/tests/controls/*Test.cpp)

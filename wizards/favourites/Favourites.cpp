@@ -27,6 +27,7 @@
 #include "shared/controls/VesAbout.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
+#include "ui/DropTree.h"
 #include "ui/NamedActions.h"
 #include "ui/QtText.h"
 #include "wizards/favourites/Fprops.h"
@@ -84,13 +85,14 @@ bool IsInside(const QTreeWidgetItem* item, const QTreeWidgetItem* folder) {
 
 // The folder tree: takes drags of its own folders, of list rows and of
 // files from the desktop.
-class TFolderTree : public QTreeWidget {
+class TFolderTree : public TDropTree {
  public:
   explicit TFolderTree(TFavourites& window) : window_(window) {}
 
  protected:
-  void dragEnterEvent(QDragEnterEvent* event) override { Accept(event); }
-  void dragMoveEvent(QDragMoveEvent* event) override { Accept(event); }
+  bool TakesDragsFrom(const QObject* source) const override {
+    return TDropTree::TakesDragsFrom(source) || source == window_.lv_;
+  }
   void dropEvent(QDropEvent* event) override {
     QPoint pos = event->position().toPoint();
     QTreeWidgetItem* target = itemAt(pos);
@@ -106,17 +108,6 @@ class TFolderTree : public QTreeWidget {
   }
 
  private:
-  void Accept(QDropEvent* event) {
-    bool ours = event->source() == this || event->source() == window_.lv_;
-    if (ours || !LocalFiles(event->mimeData()).empty()) {
-      // A copy, so that the dragging view removes nothing: the window moves.
-      event->setDropAction(Qt::CopyAction);
-      event->accept();
-    } else {
-      event->ignore();
-    }
-  }
-
   TFavourites& window_;
 };
 
@@ -127,14 +118,6 @@ TFavourites::TFavourites(ide::TIToolServices* toolServices, std::string modulePa
   auto* tree = new TFolderTree(*this);
   tv_ = tree;
   tv_->setObjectName("Tv");
-  tv_->setHeaderHidden(true);
-  tv_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
-  tv_->setDragEnabled(true);
-  tv_->setAcceptDrops(true);
-  tv_->viewport()->setAcceptDrops(true);
-  tv_->setDragDropMode(QAbstractItemView::DragDrop);
-  tv_->setDefaultDropAction(Qt::CopyAction);
-  tv_->setContextMenuPolicy(Qt::CustomContextMenu);
   lv_ = new QTreeWidget;
   lv_->setObjectName("Lv");
   lv_->setHeaderLabels({"File Name", "Execute", "Comments", "Path"});
@@ -190,44 +173,29 @@ TFavourites::TFavourites(ide::TIToolServices* toolServices, std::string modulePa
 TFavourites::~TFavourites() { WriteSettings(); }
 
 void TFavourites::CreateActions() {
-  struct Def {
-    const char* name;
-    const char* caption;
-    const char* hint;
-    QStyle::StandardPixmap icon;
-    void (TFavourites::*handler)();
-  };
-  const Def defs[] = {
-      {"fmNew", "&New", "New Favourites file", QStyle::SP_FileIcon, &TFavourites::fmNewClick},
-      {"fmOpen", "&Open...", "Open Favourites file", QStyle::SP_DialogOpenButton, &TFavourites::fmOpenClick},
-      {"fmSave", "&Save", "Save File", QStyle::SP_DialogSaveButton, nullptr},
-      {"fmSaveAs", "Save &As...", "", QStyle::SP_CustomBase, nullptr},
-      {"emNewRootFolder", "New Root &Folder", "Add Root folder", QStyle::SP_DirHomeIcon,
-       &TFavourites::emNewRootFolderClick},
-      {"emNewSubFolder", "New &Sub Folder", "Add Sub-Folder", QStyle::SP_FileDialogNewFolder,
-       &TFavourites::emNewSubFolderClick},
-      {"emDeleteFolder", "&Delete Folder", "Delete Folder", QStyle::SP_TrashIcon, &TFavourites::emDeleteFolderClick},
-      {"emNewFiles", "&New File(s)...", "New files", QStyle::SP_FileDialogStart, &TFavourites::emNewFilesClick},
-      {"emEditFiles", "&Edit File(s)...", "Edit Files(s)", QStyle::SP_FileDialogDetailedView,
-       &TFavourites::emEditFilesClick},
-      {"emDeleteFiles", "De&lete File(s)...", "Delete File(s)", QStyle::SP_DialogDiscardButton,
-       &TFavourites::emDeleteFilesClick},
-      {"emRename", "&Rename", "", QStyle::SP_CustomBase, &TFavourites::emRenameClick},
-      {"emDefaults", "De&faults...", "Set defaults", QStyle::SP_FileDialogInfoView, &TFavourites::emDefaultsClick},
-      {"hmContents", "&Contents", "Help", QStyle::SP_DialogHelpButton, &TFavourites::hmContentsClick},
-      {"hmAbout", "&About...", "", QStyle::SP_CustomBase, &TFavourites::hmAboutClick},
-      {"fmExit", "E&xit", "Exit application", QStyle::SP_DialogCloseButton, nullptr},
-      {"pmLaunch", "&Open", "", QStyle::SP_CustomBase, &TFavourites::LaunchSelected},
-      {"pmOpenFolder", "Open containing &folder", "", QStyle::SP_CustomBase, &TFavourites::OpenContainingFolder},
-  };
-  for (const Def& d : defs) {
-    auto* action = new QAction(d.caption, this);
-    action->setObjectName(d.name);
-    if (*d.hint) action->setToolTip(d.hint);
-    if (d.icon != QStyle::SP_CustomBase) action->setIcon(StdIcon(d.icon));
-    if (d.handler) connect(action, &QAction::triggered, this, Guarded([this, h = d.handler] { (this->*h)(); }));
-    actions_[d.name] = action;
-  }
+  CreateNamedActions<TFavourites>(this, actions_, {
+      {"fmNew", "&New", "New Favourites file", &TFavourites::fmNewClick, QStyle::SP_FileIcon},
+      {"fmOpen", "&Open...", "Open Favourites file", &TFavourites::fmOpenClick, QStyle::SP_DialogOpenButton},
+      {"fmSave", "&Save", "Save File", nullptr, QStyle::SP_DialogSaveButton},
+      {"fmSaveAs", "Save &As...", "", nullptr},
+      {"emNewRootFolder", "New Root &Folder", "Add Root folder",
+       &TFavourites::emNewRootFolderClick, QStyle::SP_DirHomeIcon},
+      {"emNewSubFolder", "New &Sub Folder", "Add Sub-Folder",
+       &TFavourites::emNewSubFolderClick, QStyle::SP_FileDialogNewFolder},
+      {"emDeleteFolder", "&Delete Folder", "Delete Folder", &TFavourites::emDeleteFolderClick, QStyle::SP_TrashIcon},
+      {"emNewFiles", "&New File(s)...", "New files", &TFavourites::emNewFilesClick, QStyle::SP_FileDialogStart},
+      {"emEditFiles", "&Edit File(s)...", "Edit Files(s)",
+       &TFavourites::emEditFilesClick, QStyle::SP_FileDialogDetailedView},
+      {"emDeleteFiles", "De&lete File(s)...", "Delete File(s)",
+       &TFavourites::emDeleteFilesClick, QStyle::SP_DialogDiscardButton},
+      {"emRename", "&Rename", "", &TFavourites::emRenameClick},
+      {"emDefaults", "De&faults...", "Set defaults", &TFavourites::emDefaultsClick, QStyle::SP_FileDialogInfoView},
+      {"hmContents", "&Contents", "Help", &TFavourites::hmContentsClick, QStyle::SP_DialogHelpButton},
+      {"hmAbout", "&About...", "", &TFavourites::hmAboutClick},
+      {"fmExit", "E&xit", "Exit application", nullptr, QStyle::SP_DialogCloseButton},
+      {"pmLaunch", "&Open", "", &TFavourites::LaunchSelected},
+      {"pmOpenFolder", "Open containing &folder", "", &TFavourites::OpenContainingFolder},
+  });
   connect(actions_["fmSave"], &QAction::triggered, this, Guarded([this] { Save(); }));
   connect(actions_["fmSaveAs"], &QAction::triggered, this, Guarded([this] { SaveAs(); }));
   connect(actions_["fmExit"], &QAction::triggered, this, [this] { close(); });
@@ -256,15 +224,9 @@ void TFavourites::CreateToolBar() {
   tb_->setObjectName("Tb");
   tb_->setFixedHeight(28);
   tb_->setMovable(false);
-  for (const char* name : {"fmNew", "fmOpen", "fmSave", "", "emNewRootFolder", "emNewSubFolder", "emDeleteFolder", "",
-                           "emNewFiles", "emEditFiles", "emDeleteFiles", "", "emDefaults", "hmContents", "fmExit"}) {
-    if (!*name) {
-      tb_->addSeparator();
-      continue;
-    }
-    tb_->addAction(actions_[name]);
-    tb_->widgetForAction(actions_[name])->setObjectName(QString("tb_") + name);
-  }
+  AddNamedToolButtons(tb_, actions_,
+                      {"fmNew", "fmOpen", "fmSave", "", "emNewRootFolder", "emNewSubFolder", "emDeleteFolder", "",
+                       "emNewFiles", "emEditFiles", "emDeleteFiles", "", "emDefaults", "hmContents", "fmExit"});
 }
 
 void TFavourites::CreatePopups() {

@@ -26,6 +26,7 @@
 #include "shared/controls/VesAbout.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
+#include "ui/DropTree.h"
 #include "ui/NamedActions.h"
 #include "ui/QtText.h"
 #include "wizards/projects/PromInfo.h"
@@ -97,13 +98,11 @@ QRect PlaceWindow(const QRect& screen, const QSize& size, const TPromOptions& o)
 }
 
 // The tree: moves its own nodes and takes project files from the desktop.
-class TProjectTree : public QTreeWidget {
+class TProjectTree : public TDropTree {
  public:
   explicit TProjectTree(TProjectManager& window) : window_(window) {}
 
  protected:
-  void dragEnterEvent(QDragEnterEvent* event) override { Accept(event); }
-  void dragMoveEvent(QDragMoveEvent* event) override { Accept(event); }
   void dropEvent(QDropEvent* event) override {
     QTreeWidgetItem* target = itemAt(event->position().toPoint());
     event->setDropAction(Qt::CopyAction);
@@ -117,16 +116,6 @@ class TProjectTree : public QTreeWidget {
   }
 
  private:
-  void Accept(QDropEvent* event) {
-    if (event->source() == this || !LocalFiles(event->mimeData()).empty()) {
-      // A copy, so that the view removes nothing: the window moves the node.
-      event->setDropAction(Qt::CopyAction);
-      event->accept();
-    } else {
-      event->ignore();
-    }
-  }
-
   TProjectManager& window_;
 };
 
@@ -137,15 +126,7 @@ TProjectManager::TProjectManager(ide::TIToolServices* toolServices, std::string 
   resize(380, 440);
   tv_ = new TProjectTree(*this);
   tv_->setObjectName("Projects");
-  tv_->setHeaderHidden(true);
-  tv_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
-  tv_->setDragEnabled(true);
-  tv_->setAcceptDrops(true);
-  tv_->viewport()->setAcceptDrops(true);
-  tv_->setDragDropMode(QAbstractItemView::DragDrop);
-  tv_->setDefaultDropAction(Qt::CopyAction);
   tv_->setExpandsOnDoubleClick(true);
-  tv_->setContextMenuPolicy(Qt::CustomContextMenu);
   auto* client = new QWidget;
   auto* layout = new QVBoxLayout(client);
   layout->setContentsMargins(8, 8, 8, 8);
@@ -178,46 +159,32 @@ TProjectManager::TProjectManager(ide::TIToolServices* toolServices, std::string 
 TProjectManager::~TProjectManager() = default;
 
 void TProjectManager::CreateActions() {
-  struct Def {
-    const char* name;
-    const char* caption;
-    const char* hint;
-    QStyle::StandardPixmap icon;
-    void (TProjectManager::*handler)();
-  };
-  const Def defs[] = {
-      {"fmNew", "&New", "", QStyle::SP_FileIcon, &TProjectManager::fmNewClick},
-      {"fmOpen", "&Open", "Open Project File", QStyle::SP_DialogOpenButton, &TProjectManager::fmOpenClick},
-      {"fmSave", "&Save", "Save Project File", QStyle::SP_DialogSaveButton, nullptr},
-      {"fmSaveAs", "&Save As...", "", QStyle::SP_CustomBase, nullptr},
-      {"fmExit", "E&xit", "", QStyle::SP_CustomBase, &TProjectManager::fmExitClick},
-      {"emInfo", "Project &Information", "", QStyle::SP_MessageBoxInformation, &TProjectManager::emInfoClick},
-      {"emAddProject", "&Add Project", "Add Project", QStyle::SP_FileDialogNewFolder,
-       &TProjectManager::emAddProjectClick},
-      {"emEditProject", "&Edit Project", "Edit Project", QStyle::SP_FileDialogDetailedView,
-       &TProjectManager::emEditProjectClick},
-      {"emAddCurrent", "Add &Current Delphi Project", "Add current project", QStyle::SP_ArrowDown,
-       &TProjectManager::emAddCurrentClick},
-      {"emAddGroup", "Add Project &Group Folder", "Add Project group folder", QStyle::SP_DirHomeIcon,
-       &TProjectManager::emAddGroupClick},
-      {"emAddFolder", "Add Project &Folder", "Add Project folder", QStyle::SP_DirClosedIcon,
-       &TProjectManager::emAddFolderClick},
-      {"emDelete", "&Delete Folder or Project", "Delete Folder or Project", QStyle::SP_TrashIcon,
-       &TProjectManager::emDeleteClick},
-      {"emDefaults", "Defa&ults", "Change default settings", QStyle::SP_FileDialogInfoView,
-       &TProjectManager::emDefaultsClick},
-      {"hmContents", "&Contents", "", QStyle::SP_CustomBase, &TProjectManager::hmContentsClick},
-      {"hmIndex", "Help index", "Help index", QStyle::SP_DialogHelpButton, &TProjectManager::hmIndexClick},
-      {"hmAbout", "&About", "", QStyle::SP_CustomBase, &TProjectManager::hmAboutClick},
-  };
-  for (const Def& d : defs) {
-    auto* action = new QAction(d.caption, this);
-    action->setObjectName(d.name);
-    action->setToolTip(*d.hint ? d.hint : QString(d.caption).remove('&'));
-    if (d.icon != QStyle::SP_CustomBase) action->setIcon(StdIcon(d.icon));
-    if (d.handler) connect(action, &QAction::triggered, this, Guarded([this, h = d.handler] { (this->*h)(); }));
-    actions_[d.name] = action;
-  }
+  CreateNamedActions<TProjectManager>(this, actions_, {
+      {"fmNew", "&New", "New", &TProjectManager::fmNewClick, QStyle::SP_FileIcon},
+      {"fmOpen", "&Open", "Open Project File", &TProjectManager::fmOpenClick, QStyle::SP_DialogOpenButton},
+      {"fmSave", "&Save", "Save Project File", nullptr, QStyle::SP_DialogSaveButton},
+      {"fmSaveAs", "&Save As...", "Save As...", nullptr},
+      {"fmExit", "E&xit", "Exit", &TProjectManager::fmExitClick},
+      {"emInfo", "Project &Information", "Project Information",
+       &TProjectManager::emInfoClick, QStyle::SP_MessageBoxInformation},
+      {"emAddProject", "&Add Project", "Add Project",
+       &TProjectManager::emAddProjectClick, QStyle::SP_FileDialogNewFolder},
+      {"emEditProject", "&Edit Project", "Edit Project",
+       &TProjectManager::emEditProjectClick, QStyle::SP_FileDialogDetailedView},
+      {"emAddCurrent", "Add &Current Delphi Project", "Add current project",
+       &TProjectManager::emAddCurrentClick, QStyle::SP_ArrowDown},
+      {"emAddGroup", "Add Project &Group Folder", "Add Project group folder",
+       &TProjectManager::emAddGroupClick, QStyle::SP_DirHomeIcon},
+      {"emAddFolder", "Add Project &Folder", "Add Project folder",
+       &TProjectManager::emAddFolderClick, QStyle::SP_DirClosedIcon},
+      {"emDelete", "&Delete Folder or Project", "Delete Folder or Project",
+       &TProjectManager::emDeleteClick, QStyle::SP_TrashIcon},
+      {"emDefaults", "Defa&ults", "Change default settings",
+       &TProjectManager::emDefaultsClick, QStyle::SP_FileDialogInfoView},
+      {"hmContents", "&Contents", "Contents", &TProjectManager::hmContentsClick},
+      {"hmIndex", "Help index", "Help index", &TProjectManager::hmIndexClick, QStyle::SP_DialogHelpButton},
+      {"hmAbout", "&About", "About", &TProjectManager::hmAboutClick},
+  });
   if (cppBuilder_) actions_["emAddCurrent"]->setToolTip("Add current C++Builder Project");
   connect(actions_["fmSave"], &QAction::triggered, this, Guarded([this] { Save(); }));
   connect(actions_["fmSaveAs"], &QAction::triggered, this, Guarded([this] { SaveAs(); }));
@@ -252,15 +219,9 @@ void TProjectManager::CreateToolBar() {
   tb_->setFixedHeight(28);
   tb_->setMovable(false);
   tb_->installEventFilter(this);
-  for (const char* name : {"fmOpen", "fmSave", "", "emAddProject", "emEditProject", "emAddCurrent", "", "emAddGroup",
-                           "emAddFolder", "emDelete", "", "emDefaults", "hmIndex"}) {
-    if (!*name) {
-      tb_->addSeparator();
-      continue;
-    }
-    tb_->addAction(actions_[name]);
-    tb_->widgetForAction(actions_[name])->setObjectName(QString("tb_") + name);
-  }
+  AddNamedToolButtons(tb_, actions_,
+                      {"fmOpen", "fmSave", "", "emAddProject", "emEditProject", "emAddCurrent", "", "emAddGroup",
+                       "emAddFolder", "emDelete", "", "emDefaults", "hmIndex"});
 }
 
 void TProjectManager::ApplyOptions() {

@@ -162,13 +162,7 @@ TResEditr::~TResEditr() {
 }
 
 void TResEditr::CreateActions() {
-  struct Def {
-    const char* name;
-    const char* caption;
-    const char* hint;
-    void (TResEditr::*handler)();
-  };
-  const Def defs[] = {
+  CreateNamedActions<TResEditr>(this, actions_, {
       {"fmOpen", "&Open...", "Open a resource project", &TResEditr::fmOpenClick},
       {"fmNew", "New", "New resource project", &TResEditr::fmNewClick},
       {"fmCompile32", "&Compile 32 Bit", "Compile 32 bit resources", nullptr},
@@ -201,14 +195,7 @@ void TResEditr::CreateActions() {
       {"pmNoCompAll", "No compression for ALL", "", nullptr},
       {"pmRleAll", "Rle compression for ALL", "", nullptr},
       {"pmLzhAll", "Lzh Compression for all", "", nullptr},
-  };
-  for (const Def& d : defs) {
-    auto* action = new QAction(d.caption, this);
-    action->setObjectName(d.name);
-    if (*d.hint) action->setToolTip(d.hint);
-    if (d.handler) connect(action, &QAction::triggered, this, Guarded([this, h = d.handler] { (this->*h)(); }));
-    actions_[d.name] = action;
-  }
+  });
   auto on = [this](const char* name, auto handler) {
     connect(actions_[name], &QAction::triggered, this, Guarded(std::move(handler)));
   };
@@ -306,15 +293,9 @@ void TResEditr::CreateToolBar() {
   tb_ = addToolBar("Tool Bar");
   tb_->setObjectName("Tb");
   tb_->setMovable(false);
-  for (const char* name :
-       {"fmNew", "fmOpen", "fmSave", "", "tbInsert", "", "fmCompile16", "fmCompile32", "", "dmOptions", "hmContents"}) {
-    if (!*name) {
-      tb_->addSeparator();
-      continue;
-    }
-    tb_->addAction(actions_[name]);
-    tb_->widgetForAction(actions_[name])->setObjectName(QString("tb_") + name);
-  }
+  AddNamedToolButtons(tb_, actions_,
+                      {"fmNew", "fmOpen", "fmSave", "", "tbInsert", "", "fmCompile16", "fmCompile32", "", "dmOptions",
+                       "hmContents"});
 }
 
 void TResEditr::CreatePages() {
