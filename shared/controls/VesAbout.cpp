@@ -13,9 +13,11 @@
 #include <cstdio>
 
 #include "platform/DateTime.h"
+#include "platform/Modules.h"
 #include "platform/VersionInfo.h"
 #include "shared/controls/VesLinkLabel.h"
 #include "ui/Application.h"
+#include "ui/Dialogs.h"
 #include "ui/QtText.h"
 
 namespace vesper {
@@ -167,6 +169,13 @@ void TVesAbout::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (QScreen* screen = this->screen())
     move(screen->availableGeometry().center() - rect().center());
+}
+
+void ShowAboutBox(QWidget* owner, const std::string& modulePath, const std::string& caption) {
+  TVesAbout about(owner);
+  about.SetModuleFileName(modulePath.empty() ? GetModuleFileName(nullptr) : modulePath);
+  about.SetCaption(caption);
+  Dialogs().ShowModal(about);
 }
 
 }  // namespace vesper

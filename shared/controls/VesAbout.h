@@ -44,4 +44,8 @@ class TVesAbout : public QDialog {
   QGridLayout* credits_;
 };
 
+// Shows the about box of the module `modulePath` (the program's when empty)
+// captioned `caption`, modal over `owner`.
+void ShowAboutBox(QWidget* owner, const std::string& modulePath, const std::string& caption);
+
 }  // namespace vesper

@@ -15,7 +15,6 @@
 
 #include "ide/ToolIntf.h"
 #include "platform/Files.h"
-#include "platform/Modules.h"
 #include "platform/Registry.h"
 #include "ui/ActionIcons.h"
 #include "ui/Application.h"
@@ -360,10 +359,7 @@ void TExeViewScrn::hmIndexClick() {
 }
 
 void TExeViewScrn::hmAboutClick() {
-  TVesAbout about(this);
-  about.SetModuleFileName(modulePath_.empty() ? GetModuleFileName(nullptr) : modulePath_);
-  about.SetCaption("About ExeView");
-  Dialogs().ShowModal(about);
+  ShowAboutBox(this, modulePath_, "About ExeView");
 }
 
 void TExeViewScrn::closeEvent(QCloseEvent* event) {

@@ -16,7 +16,6 @@
 #include "ide/ToolIntf.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
-#include "platform/Modules.h"
 #include "platform/Registry.h"
 #include "platform/StrUtils.h"
 #include "shared/controls/VesAbout.h"
@@ -558,10 +557,7 @@ void TExpertMgrWin::WarnIfIdeRunning() {
 void TExpertMgrWin::hmContentsClick() { ShowHelp(helpFile_); }
 
 void TExpertMgrWin::hmAboutClick() {
-  TVesAbout about(this);
-  about.SetModuleFileName(modulePath_.empty() ? GetModuleFileName(nullptr) : modulePath_);
-  about.SetCaption("About Expert Manager");
-  Dialogs().ShowModal(about);
+  ShowAboutBox(this, modulePath_, "About Expert Manager");
 }
 
 std::string TExpertMgrWin::Dump() const {

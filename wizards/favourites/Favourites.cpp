@@ -21,7 +21,6 @@
 
 #include "ide/ToolIntf.h"
 #include "platform/Files.h"
-#include "platform/Modules.h"
 #include "platform/Registry.h"
 #include "shared/aux/VesMrulist.h"
 #include "shared/controls/VesAbout.h"
@@ -668,10 +667,7 @@ void TFavourites::emDefaultsClick() {
 }
 
 void TFavourites::hmAboutClick() {
-  TVesAbout about(this);
-  about.SetModuleFileName(modulePath_.empty() ? GetModuleFileName(nullptr) : modulePath_);
-  about.SetCaption("About Favourite Files");
-  Dialogs().ShowModal(about);
+  ShowAboutBox(this, modulePath_, "About Favourite Files");
 }
 
 void TFavourites::hmContentsClick() { ShowHelp(helpFile_); }

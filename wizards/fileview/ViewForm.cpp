@@ -14,7 +14,6 @@
 
 #include "platform/Exception.h"
 #include "platform/Files.h"
-#include "platform/Modules.h"
 #include "platform/StrUtils.h"
 #include "shared/aux/VesF2Reg.h"
 #include "shared/aux/VesMrulist.h"
@@ -479,10 +478,7 @@ void TViewForm::fmPpvClick() {
 }
 
 void TViewForm::omAboutClick() {
-  TVesAbout about(this);
-  about.SetModuleFileName(ModulePath().empty() ? GetModuleFileName(nullptr) : ModulePath());
-  about.SetCaption("About FileView");
-  Dialogs().ShowModal(about);
+  ShowAboutBox(this, ModulePath(), "About FileView");
 }
 
 }  // namespace vesper::fileview

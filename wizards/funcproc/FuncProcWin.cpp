@@ -26,7 +26,6 @@
 #include "ide/ToolIntf.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
-#include "platform/Modules.h"
 #include "platform/Registry.h"
 #include "platform/Streams.h"
 #include "shared/aux/VesMrulist.h"
@@ -537,10 +536,7 @@ void TFuncProc::PrintReport(bool preview) {
 }
 
 void TFuncProc::AboutClick() {
-  TVesAbout about(this);
-  about.SetModuleFileName(modulePath_.empty() ? GetModuleFileName(nullptr) : modulePath_);
-  about.SetCaption("About Function/Procedures");
-  Dialogs().ShowModal(about);
+  ShowAboutBox(this, modulePath_, "About Function/Procedures");
 }
 
 void TFuncProc::closeEvent(QCloseEvent* event) {

@@ -29,7 +29,6 @@
 #include "ide/VirtIntf.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
-#include "platform/Modules.h"
 #include "platform/StrUtils.h"
 #include "shared/controls/VesAbout.h"
 #include "ui/Application.h"
@@ -265,12 +264,8 @@ void TZereziRadeWin::CreateMenus() {
   QMenu* help = menuBar()->addMenu("&Help");
   help->setObjectName("mHelp");
   help->addAction(tbHelp_);
-  help->addAction("&About", this, Guarded([this] {
-    TVesAbout about(this);
-    about.SetModuleFileName(modulePath_.empty() ? GetModuleFileName(nullptr) : modulePath_);
-    about.SetCaption("About Grep");
-    Dialogs().ShowModal(about);
-  }))->setObjectName("hmAbout");
+  help->addAction("&About", this, Guarded([this] { ShowAboutBox(this, modulePath_, "About Grep"); }))
+      ->setObjectName("hmAbout");
 }
 
 void TZereziRadeWin::CreateToolBar() {

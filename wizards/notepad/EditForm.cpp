@@ -18,7 +18,6 @@
 #include "platform/CodePage.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
-#include "platform/Modules.h"
 #include "platform/StrUtils.h"
 #include "platform/TextFile.h"
 #include "shared/aux/VesF2Reg.h"
@@ -932,10 +931,7 @@ void TEditForm::fmSendClick() {
 }
 
 void TEditForm::hmAboutClick() {
-  TVesAbout about(this);
-  about.SetModuleFileName(ModulePath().empty() ? GetModuleFileName(nullptr) : ModulePath());
-  about.SetCaption("About Notepad");
-  Dialogs().ShowModal(about);
+  ShowAboutBox(this, ModulePath(), "About Notepad");
 }
 
 }  // namespace vesper::notepad

@@ -20,7 +20,6 @@
 
 #include "ide/ToolIntf.h"
 #include "platform/Files.h"
-#include "platform/Modules.h"
 #include "platform/StrUtils.h"
 #include "shared/aux/VesMrulist.h"
 #include "shared/controls/VesAbout.h"
@@ -624,10 +623,7 @@ void TProjectManager::hmContentsClick() { ShowHelp(helpFile_); }
 void TProjectManager::hmIndexClick() { ShowHelp(helpFile_, 1); }
 
 void TProjectManager::hmAboutClick() {
-  TVesAbout about(this);
-  about.SetModuleFileName(modulePath_.empty() ? GetModuleFileName(nullptr) : modulePath_);
-  about.SetCaption("About Project Manager");
-  Dialogs().ShowModal(about);
+  ShowAboutBox(this, modulePath_, "About Project Manager");
 }
 
 void TProjectManager::UpdateMenus() {

@@ -28,7 +28,6 @@
 #include "platform/DateTime.h"
 #include "platform/Files.h"
 #include "platform/Format.h"
-#include "platform/Modules.h"
 #include "platform/Registry.h"
 #include "platform/StrUtils.h"
 #include "shared/aux/VesMrulist.h"
@@ -1036,10 +1035,7 @@ TItemEditor* TResEditr::OpenEditor(TResPage page) {
 void TResEditr::hmContentsClick() { ShowHelp(helpFile_); }
 
 void TResEditr::hmAboutClick() {
-  TVesAbout about(this);
-  about.SetModuleFileName(modulePath_.empty() ? GetModuleFileName(nullptr) : modulePath_);
-  about.SetCaption("About Resource Editor");
-  Dialogs().ShowModal(about);
+  ShowAboutBox(this, modulePath_, "About Resource Editor");
 }
 
 }  // namespace vesper::resedit

@@ -29,7 +29,6 @@
 
 #include "platform/Files.h"
 #include "platform/Format.h"
-#include "platform/Modules.h"
 #include "platform/Registry.h"
 #include "platform/StrUtils.h"
 #include "platform/Streams.h"
@@ -1124,11 +1123,6 @@ void TResViewScrn::PrintReport(bool preview) {
 
 void TResViewScrn::hmTopicsClick() { ShowHelp(helpFile_); }
 
-void TResViewScrn::ShowAboutBox() {
-  TVesAbout about(this);
-  about.SetModuleFileName(modulePath_.empty() ? GetModuleFileName(nullptr) : modulePath_);
-  about.SetCaption("About Compiled Resources");
-  Dialogs().ShowModal(about);
-}
+void TResViewScrn::ShowAboutBox() { vesper::ShowAboutBox(this, modulePath_, "About Compiled Resources"); }
 
 }  // namespace vesper::resexplorer
