@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/Exception.h"
 #include "platform/Files.h"
+#include "platform/StrUtils.h"
 #include "ui/Application.h"
 #include "ui/QtText.h"
 
@@ -155,6 +157,28 @@ std::vector<QLabel*> TPagedForm::CreateStatusPanes(const char* name, std::initia
   return labels;
 }
 
+void TPagedForm::BindBarActions(QAction* toolBar, bool* toolBarShown, QAction* statusBar, bool* statusBarShown) {
+  toolBarAction_ = toolBar;
+  statusBarAction_ = statusBar;
+  toolBarShown_ = toolBarShown;
+  statusBarShown_ = statusBarShown;
+  connect(toolBar, &QAction::toggled, this, [this](bool on) {
+    *toolBarShown_ = on;
+    tb_->setVisible(on);
+  });
+  connect(statusBar, &QAction::toggled, this, [this](bool on) {
+    *statusBarShown_ = on;
+    this->statusBar()->setVisible(on);
+  });
+}
+
+void TPagedForm::ShowBars() {
+  toolBarAction_->setChecked(*toolBarShown_);
+  statusBarAction_->setChecked(*statusBarShown_);
+  tb_->setVisible(*toolBarShown_);
+  statusBar()->setVisible(*statusBarShown_);
+}
+
 std::string TPagedForm::PanelText(const char* name) const {
   auto* label = findChild<QLabel*>(name);
   return label ? FromQString(label->text()) : std::string();
@@ -180,6 +204,37 @@ void TPagedForm::dropEvent(QDropEvent* event) {
   if (isMinimized()) showNormal();
   raise();
   activateWindow();
+}
+
+std::vector<std::string> TPagedForm::ChooseFilesToOpen(const std::string& filter, const char* stateKey,
+                                                       bool multiSelect) {
+  TFileDialogRequest request;
+  request.filter = filter;
+  request.stateKey = stateKey;
+  request.multiSelect = multiSelect;
+  request.owner = this;
+  if (!Dialogs().OpenDialog(request)) return {};
+  return multiSelect ? request.files : std::vector<std::string>{request.fileName};
+}
+
+bool TPagedForm::ChooseFixedFont(QFont& font) {
+  TFontRequest request;
+  request.font = font;
+  request.fixedPitchOnly = true;
+  request.owner = this;
+  if (!Dialogs().FontDialog(request)) return false;
+  font = request.font;
+  return true;
+}
+
+bool TPagedForm::InputNumber(const char* caption, const char* prompt, int& value, int max, const char* what) {
+  std::string text = std::to_string(value);
+  if (!Dialogs().InputQuery(caption, prompt, text, this)) return false;
+  const int number = StrToInt(Trim(text));
+  if (number < 1 || number > max)
+    throw EConvertError(std::string(what) + " must be between 1 and " + std::to_string(max));
+  value = number;
+  return true;
 }
 
 void TPagedForm::ShowFind(TFindRequest request, std::function<void(const TFindEvent&)> onFind) {

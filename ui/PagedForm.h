@@ -4,6 +4,7 @@
 // built from tables. The window itself fills the pages and menus.
 #pragma once
 
+#include <QFont>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QStyle>
@@ -77,6 +78,23 @@ class TPagedForm : public QMainWindow {
   std::vector<QWidget*> CreateToolButtons(std::initializer_list<TToolButton> buttons);
   // The status bar `name` with `panes`, in order.
   std::vector<QLabel*> CreateStatusPanes(const char* name, std::initializer_list<TStatusPane> panes);
+  // The checkable `toolBar` and `statusBar` show and hide the bars and keep
+  // the choice in the settings `toolBarShown` and `statusBarShown`, which
+  // live as long as the window. ShowBars shows the bars and checks the
+  // actions as the settings say.
+  void BindBarActions(QAction* toolBar, bool* toolBarShown, QAction* statusBar, bool* statusBarShown);
+  void ShowBars();
+
+  // The open dialog over the window on `filter`, its folder kept under
+  // `stateKey`: the chosen files, none when cancelled.
+  std::vector<std::string> ChooseFilesToOpen(const std::string& filter, const char* stateKey, bool multiSelect = false);
+  // The font dialog on `font`, fixed-pitch fonts only; true when one was
+  // chosen into `font`.
+  bool ChooseFixedFont(QFont& font);
+  // An input box for a whole number from 1 to `max`, starting at `value`;
+  // true when one was entered into `value`, false when cancelled. Another
+  // number raises EConvertError "<what> must be between 1 and <max>".
+  bool InputNumber(const char* caption, const char* prompt, int& value, int max, const char* what);
 
   // The page control, made with the first page: its pop-up menu is ep_, and
   // a change of the current page calls PagesChange. PageControl() is nullptr
@@ -106,6 +124,8 @@ class TPagedForm : public QMainWindow {
 
  private:
   const char* pagesName_;
+  QAction *toolBarAction_ = nullptr, *statusBarAction_ = nullptr;
+  bool *toolBarShown_ = nullptr, *statusBarShown_ = nullptr;
   std::string modulePath_, helpFile_;
   std::vector<std::string> runStrings_;
   QTabWidget* pages_ = nullptr;

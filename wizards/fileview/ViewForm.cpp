@@ -121,14 +121,7 @@ void TViewForm::CreateActions() {
   connect(omWs_, &QAction::triggered, this, Guarded([this] {  // omWsClick
             controller_.SetTableActive("WordStar", omWs_->isChecked());
           }));
-  connect(omTb_, &QAction::toggled, this, [this](bool on) {  // omTbClick
-    settings_.ToolBar = on;
-    tb_->setVisible(on);
-  });
-  connect(omSb_, &QAction::toggled, this, [this](bool on) {  // omSbClick
-    settings_.StatBar = on;
-    statusBar()->setVisible(on);
-  });
+  BindBarActions(omTb_, &settings_.ToolBar, omSb_, &settings_.StatBar);  // omTbClick, omSbClick
   connect(omRule_, &QAction::triggered, this, Guarded([this] {  // omRuleClick
             settings_.Ruler = omRule_->isChecked();
             if (viewer_) viewer_->SetShowRuler(settings_.Ruler);
@@ -227,10 +220,7 @@ void TViewForm::ReadSettings() {
   TVesFontReg fontReg;
   if (fontReg.ReadFromRegistry(kFontKey, "Font")) font_ = fontReg.Font();
   omRule_->setChecked(settings_.Ruler);
-  omTb_->setChecked(settings_.ToolBar);
-  omSb_->setChecked(settings_.StatBar);
-  tb_->setVisible(settings_.ToolBar);
-  statusBar()->setVisible(settings_.StatBar);
+  ShowBars();
 }
 
 void TViewForm::WriteSettings() {
@@ -327,12 +317,7 @@ void TViewForm::OpenFiles(const std::vector<std::string>& paths) {
 }
 
 void TViewForm::fmOpenClick() {
-  TFileDialogRequest request;
-  request.filter = settings_.LoadFilter;
-  request.stateKey = kStateKey;
-  request.owner = this;
-  if (!Dialogs().OpenDialog(request)) return;
-  OpenFile(request.fileName);
+  for (const std::string& path : ChooseFilesToOpen(settings_.LoadFilter, kStateKey)) OpenFile(path);
 }
 
 void TViewForm::closeEvent(QCloseEvent* event) {  // FormClose
@@ -442,22 +427,16 @@ void TViewForm::omhexClick() {
 }
 
 void TViewForm::omTabsClick() {
-  std::string value = std::to_string(viewer_ ? viewer_->TabSize() : settings_.TabWidth);
-  if (!Dialogs().InputQuery("Tab Size", "Enter Tab Size", value, this)) return;
-  const int size = StrToInt(Trim(value));
-  if (size < 1 || size > kMaxTabWidth)
-    throw EConvertError("Tab size must be between 1 and " + std::to_string(kMaxTabWidth));
+  int size = viewer_ ? viewer_->TabSize() : settings_.TabWidth;
+  if (!InputNumber("Tab Size", "Enter Tab Size", size, kMaxTabWidth, "Tab size")) return;
   settings_.TabWidth = size;
   if (viewer_) viewer_->SetTabSize(size);
 }
 
 void TViewForm::omFontClick() {
-  TFontRequest request;
-  request.font = viewer_ ? viewer_->font() : font_;
-  request.fixedPitchOnly = true;
-  request.owner = this;
-  if (!Dialogs().FontDialog(request)) return;
-  font_ = request.font;
+  QFont font = viewer_ ? viewer_->font() : font_;
+  if (!ChooseFixedFont(font)) return;
+  font_ = font;
   if (viewer_) viewer_->SetViewerFont(font_);
 }
 

@@ -190,14 +190,7 @@ void TEditForm::CreateActions() {
   option(omTrim_, &TNotePadSettings::Trim);
   option(omWordWrap_, &TNotePadSettings::Wrap);
   connect(omFont_, &QAction::triggered, this, Guarded([this] { Font1Click(); }));
-  connect(omTb_, &QAction::toggled, this, [this](bool on) {
-    settings_.ToolBar = on;
-    tb_->setVisible(on);
-  });
-  connect(omSb_, &QAction::toggled, this, [this](bool on) {
-    settings_.StatBar = on;
-    statusBar()->setVisible(on);
-  });
+  BindBarActions(omTb_, &settings_.ToolBar, omSb_, &settings_.StatBar);
   connect(omHints_, &QAction::toggled, this, [this](bool on) { settings_.Hints = hints_ = on; });
   connect(omRule_, &QAction::triggered, this, Guarded([this] { ApplyOptionsToAll(); }));
   auto tabKind = [this](QAction* action, TNoteTabKind kind) {
@@ -379,10 +372,7 @@ void TEditForm::ReadSettings() {
   omAutoIndent_->setChecked(settings_.AutoIndent);
   omBackup_->setChecked(settings_.Backup);
   omFindAt_->setChecked(settings_.FindAt);
-  omTb_->setChecked(settings_.ToolBar);
-  omSb_->setChecked(settings_.StatBar);
-  tb_->setVisible(settings_.ToolBar);
-  statusBar()->setVisible(settings_.StatBar);
+  ShowBars();
   omFixedTabs_->setChecked(settings_.TabType == TNoteTabKind::Fixed);
   omRealTabs_->setChecked(settings_.TabType == TNoteTabKind::Real);
   omSmartTabs_->setChecked(settings_.TabType == TNoteTabKind::Smart);
@@ -431,32 +421,16 @@ void TEditForm::ApplyWrapToWindow() {
 }
 
 void TEditForm::Font1Click() {
-  TFontRequest request;
-  request.font = font_;
-  request.fixedPitchOnly = true;
-  request.owner = this;
-  if (!Dialogs().FontDialog(request)) return;
-  font_ = request.font;
-  ApplyOptionsToAll();
+  if (ChooseFixedFont(font_)) ApplyOptionsToAll();
 }
 
 void TEditForm::TabSize1Click() {
-  std::string value = std::to_string(settings_.TabWidth);
-  if (!Dialogs().InputQuery("Tab Size", "Enter Tab Size", value, this)) return;
-  const int size = StrToInt(Trim(value));
-  if (size < 1 || size > kMaxTabWidth) throw EConvertError("Tab size must be between 1 and " + std::to_string(kMaxTabWidth));
-  settings_.TabWidth = size;
-  ApplyOptionsToAll();
+  if (InputNumber("Tab Size", "Enter Tab Size", settings_.TabWidth, kMaxTabWidth, "Tab size")) ApplyOptionsToAll();
 }
 
 void TEditForm::WrapAtColumn1Click() {
-  std::string value = std::to_string(settings_.WrapCol);
-  if (!Dialogs().InputQuery("Word Wrap Column", "Word Wrap at Column:", value, this)) return;
-  const int column = StrToInt(Trim(value));
-  if (column < 1 || column > kMaxWrapColumn)
-    throw EConvertError("Wrap column must be between 1 and " + std::to_string(kMaxWrapColumn));
-  settings_.WrapCol = column;
-  ApplyOptionsToAll();
+  if (InputNumber("Word Wrap Column", "Word Wrap at Column:", settings_.WrapCol, kMaxWrapColumn, "Wrap column"))
+    ApplyOptionsToAll();
 }
 
 // --- pages -------------------------------------------------------------------
@@ -534,13 +508,8 @@ void TEditForm::fmNewClick() {
 }
 
 void TEditForm::fmOpenClick() {
-  TFileDialogRequest request;
-  request.filter = settings_.LoadFilter;
-  request.stateKey = kStateKey;
-  request.multiSelect = true;
-  request.owner = this;
-  if (!Dialogs().OpenDialog(request)) return;
-  OpenFiles(request.files);
+  const std::vector<std::string> files = ChooseFilesToOpen(settings_.LoadFilter, kStateKey, true);
+  if (!files.empty()) OpenFiles(files);
 }
 
 void TEditForm::OpenFile(const std::string& path, bool addToMru) {
@@ -692,13 +661,10 @@ void TEditForm::closeEvent(QCloseEvent* event) {
 
 void TEditForm::InsertFile1Click() {
   if (!editor_) return;
-  TFileDialogRequest request;
-  request.filter = settings_.LoadFilter;
-  request.stateKey = kStateKey;
-  request.owner = this;
-  if (!Dialogs().OpenDialog(request)) return;
+  const std::vector<std::string> chosen = ChooseFilesToOpen(settings_.LoadFilter, kStateKey);
+  if (chosen.empty()) return;
   TTextFile file;
-  file.Load(request.fileName);
+  file.Load(chosen.front());
   editor_->FinishLoading();
   editor_->textCursor().insertText(QString::fromStdString(file.Text()));
   editor_->ensureCursorVisible();
