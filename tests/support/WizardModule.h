@@ -47,6 +47,22 @@ inline TWizardTexts ReadWizardTexts(IVesperWizard& wizard) {
           GetShortString(t[3]), GetShortString(t[4]), GetShortString(t[5])};
 }
 
+// The wizard class `clsid` is announced for `module` and tells its texts:
+// `name`, `description`, `menuText` and `shortcut`, in the menu "Vesper
+// Wizards".
+inline void ExpectWizardIdentity(const std::string& module, const char* clsid, const char* name,
+                                 const char* description, const char* menuText, const char* shortcut) {
+  EXPECT_EQ(AnnouncedModule(clsid), ExpandFileName(module));
+  ComPtr<IVesperWizard> wizard = CreateWizardObject<IVesperWizard>(clsid);
+  ASSERT_TRUE(wizard.Get()) << clsid;
+  TWizardTexts texts = ReadWizardTexts(*wizard.Get());
+  EXPECT_EQ(texts.Name, name);
+  EXPECT_EQ(texts.Description, description);
+  EXPECT_EQ(texts.ParentMenuText, "Vesper Wizards");
+  EXPECT_EQ(texts.MenuText, menuText);
+  EXPECT_EQ(texts.Shortcut, shortcut);
+}
+
 // The visible top-level windows of class W.
 template <class W>
 std::vector<W*> VisibleWindows() {

@@ -32,15 +32,8 @@ class ExeViewWizardTest : public ::testing::Test {
 };
 
 TEST_F(ExeViewWizardTest, RegisteredAndAnnounced) {
-  EXPECT_EQ(test::AnnouncedModule(kClsid), ExpandFileName(VESPER_WIZARD_MODULE));
-  ComPtr<IVesperWizard> wizard = Create<IVesperWizard>();
-  ASSERT_TRUE(wizard.Get());
-  test::TWizardTexts texts = test::ReadWizardTexts(*wizard.Get());
-  EXPECT_EQ(texts.Name, "Vesper.ExeView");
-  EXPECT_EQ(texts.Description, "Vesper Exe Viewer");
-  EXPECT_EQ(texts.ParentMenuText, "Vesper Wizards");
-  EXPECT_EQ(texts.MenuText, "&Exe View");
-  EXPECT_EQ(texts.Shortcut, "Ctrl+Alt+E");
+  test::ExpectWizardIdentity(VESPER_WIZARD_MODULE, kClsid, "Vesper.ExeView", "Vesper Exe Viewer", "&Exe View",
+                              "Ctrl+Alt+E");
 }
 
 TEST_F(ExeViewWizardTest, RunStringsOpensTheFileInAModalWindow) {

@@ -26,13 +26,10 @@ class ExpertWizardTest : public test::ExpertTestBase {
 };
 
 TEST_F(ExpertWizardTest, RegisteredWithItsIdentity) {
+  test::ExpectWizardIdentity(VESPER_WIZARD_MODULE, kClsid, "Vesper.Experts", "Vesper Expert Manager", "&Expert Manager",
+                              "Shift+Ctrl+X");
   ComPtr<IVesperWizard> wizard = Create();
   ASSERT_TRUE(wizard.Get());
-  test::TWizardTexts texts = test::ReadWizardTexts(*wizard.Get());
-  EXPECT_EQ(texts.Name, "Vesper.Experts");
-  EXPECT_EQ(texts.Description, "Vesper Expert Manager");
-  EXPECT_EQ(texts.MenuText, "&Expert Manager");
-  EXPECT_EQ(texts.Shortcut, "Shift+Ctrl+X");
   bool canUnload = false;
   wizard->AboutToUnload(TUnloadingReason::urRemovingFromIDE, false, &canUnload);
   EXPECT_TRUE(canUnload);

@@ -30,15 +30,8 @@ class FavFilesWizardTest : public ::testing::Test {
 };
 
 TEST_F(FavFilesWizardTest, RegisteredWithItsIdentity) {
-  EXPECT_EQ(test::AnnouncedModule(kClsid), ExpandFileName(VESPER_WIZARD_MODULE));
-  ComPtr<IVesperWizard> wizard = Create();
-  ASSERT_TRUE(wizard.Get());
-  test::TWizardTexts texts = test::ReadWizardTexts(*wizard.Get());
-  EXPECT_EQ(texts.Name, "Vesper.FavFiles");
-  EXPECT_EQ(texts.Description, "Vesper Favourite Files Wizard");
-  EXPECT_EQ(texts.ParentMenuText, "Vesper Wizards");
-  EXPECT_EQ(texts.MenuText, "Favourite Files");
-  EXPECT_EQ(texts.Shortcut, "Shift+Ctrl+F");
+  test::ExpectWizardIdentity(VESPER_WIZARD_MODULE, kClsid, "Vesper.FavFiles", "Vesper Favourite Files Wizard", "Favourite Files",
+                              "Shift+Ctrl+F");
 }
 
 TEST_F(FavFilesWizardTest, ExecuteReusesOneWindowAndUnloadAsksForUnsavedChanges) {

@@ -26,15 +26,8 @@ class FileViewWizardTest : public FileViewTest {
 };
 
 TEST_F(FileViewWizardTest, RegisteredWithItsIdentity) {
-  EXPECT_EQ(test::AnnouncedModule(kClsid), ExpandFileName(VESPER_WIZARD_MODULE));
-  ComPtr<IVesperWizard> wizard = Create<IVesperWizard>();
-  ASSERT_TRUE(wizard.Get());
-  test::TWizardTexts texts = test::ReadWizardTexts(*wizard.Get());
-  EXPECT_EQ(texts.Name, "Vesper.FileViewer");
-  EXPECT_EQ(texts.Description, "Vesper File Viewer");
-  EXPECT_EQ(texts.ParentMenuText, "Vesper Wizards");
-  EXPECT_EQ(texts.MenuText, "&File Viewer");
-  EXPECT_EQ(texts.Shortcut, "Ctrl+Alt+V");
+  test::ExpectWizardIdentity(VESPER_WIZARD_MODULE, kClsid, "Vesper.FileViewer", "Vesper File Viewer", "&File Viewer",
+                              "Ctrl+Alt+V");
 }
 
 TEST_F(FileViewWizardTest, RunStringsOpensTheFilesInAModalWindow) {

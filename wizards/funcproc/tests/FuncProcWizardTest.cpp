@@ -37,14 +37,8 @@ class FuncProcWizardTest : public ::testing::Test {
 };
 
 TEST_F(FuncProcWizardTest, RegisteredAndAnnounced) {
-  EXPECT_EQ(test::AnnouncedModule(kClsid), ExpandFileName(VESPER_WIZARD_MODULE));
-  ComPtr<IVesperWizard> wizard = Create<IVesperWizard>();
-  ASSERT_TRUE(wizard.Get());
-  test::TWizardTexts texts = test::ReadWizardTexts(*wizard.Get());
-  EXPECT_EQ(texts.Name, "Vesper.FuncProc");
-  EXPECT_EQ(texts.Description, "Vesper Functions/Procedures");
-  EXPECT_EQ(texts.MenuText, "&Funcs/Procs");
-  EXPECT_EQ(texts.Shortcut, "Ctrl+Alt+F");
+  test::ExpectWizardIdentity(VESPER_WIZARD_MODULE, kClsid, "Vesper.FuncProc", "Vesper Functions/Procedures", "&Funcs/Procs",
+                              "Ctrl+Alt+F");
 }
 
 TEST_F(FuncProcWizardTest, RunStringsListsTheFileInAModalWindow) {

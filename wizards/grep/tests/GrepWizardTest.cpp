@@ -38,14 +38,7 @@ class GrepWizardTest : public ::testing::Test {
 };
 
 TEST_F(GrepWizardTest, RegisteredWithItsIdentity) {
-  EXPECT_EQ(test::AnnouncedModule(kClsid), ExpandFileName(VESPER_WIZARD_MODULE));
-  ComPtr<IVesperWizard> wizard = Create<IVesperWizard>();
-  ASSERT_TRUE(wizard.Get());
-  test::TWizardTexts texts = test::ReadWizardTexts(*wizard.Get());
-  EXPECT_EQ(texts.Name, "Vesper.Grep");
-  EXPECT_EQ(texts.Description, "Vesper Grep");
-  EXPECT_EQ(texts.MenuText, "&Grep");
-  EXPECT_EQ(texts.Shortcut, "Ctrl+Alt+G");
+  test::ExpectWizardIdentity(VESPER_WIZARD_MODULE, kClsid, "Vesper.Grep", "Vesper Grep", "&Grep", "Ctrl+Alt+G");
 }
 
 TEST_F(GrepWizardTest, RunStringsSearchesAPreLoadedList) {

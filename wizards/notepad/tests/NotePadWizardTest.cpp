@@ -28,15 +28,8 @@ class NotePadWizardTest : public NotePadTest {
 };
 
 TEST_F(NotePadWizardTest, RegisteredWithItsIdentity) {
-  EXPECT_EQ(test::AnnouncedModule(kClsid), ExpandFileName(VESPER_WIZARD_MODULE));
-  ComPtr<IVesperWizard> wizard = Create<IVesperWizard>();
-  ASSERT_TRUE(wizard.Get());
-  test::TWizardTexts texts = test::ReadWizardTexts(*wizard.Get());
-  EXPECT_EQ(texts.Name, "Vesper.NotePad");
-  EXPECT_EQ(texts.Description, "Vesper NotePad");
-  EXPECT_EQ(texts.ParentMenuText, "Vesper Wizards");
-  EXPECT_EQ(texts.MenuText, "&NotePad");
-  EXPECT_EQ(texts.Shortcut, "Ctrl+Alt+N");
+  test::ExpectWizardIdentity(VESPER_WIZARD_MODULE, kClsid, "Vesper.NotePad", "Vesper NotePad", "&NotePad",
+                              "Ctrl+Alt+N");
 }
 
 TEST_F(NotePadWizardTest, RunStringsOpensTheFilesInAModalWindow) {

@@ -29,15 +29,8 @@ class ProjmateWizardTest : public ::testing::Test {
 };
 
 TEST_F(ProjmateWizardTest, RegisteredWithItsIdentity) {
-  EXPECT_EQ(test::AnnouncedModule(kClsid), ExpandFileName(VESPER_WIZARD_MODULE));
-  ComPtr<IVesperWizard> wizard = Create();
-  ASSERT_TRUE(wizard.Get());
-  test::TWizardTexts texts = test::ReadWizardTexts(*wizard.Get());
-  EXPECT_EQ(texts.Name, "Vesper.Projects");
-  EXPECT_EQ(texts.Description, "Vesper Project Manager");
-  EXPECT_EQ(texts.ParentMenuText, "Vesper Wizards");
-  EXPECT_EQ(texts.MenuText, "&Projects...");
-  EXPECT_EQ(texts.Shortcut, "Ctrl+Alt+P");
+  test::ExpectWizardIdentity(VESPER_WIZARD_MODULE, kClsid, "Vesper.Projects", "Vesper Project Manager", "&Projects...",
+                              "Ctrl+Alt+P");
 }
 
 TEST_F(ProjmateWizardTest, ExecuteOpensProjectsAndUnloadAsksThenRunsTheCloseSteps) {

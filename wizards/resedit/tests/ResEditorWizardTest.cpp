@@ -36,15 +36,8 @@ class ResEditorWizardTest : public ::testing::Test {
 };
 
 TEST_F(ResEditorWizardTest, RegisteredWithItsIdentity) {
-  EXPECT_EQ(test::AnnouncedModule(kClsid), ExpandFileName(VESPER_WIZARD_MODULE));
-  ComPtr<IVesperWizard> wizard = Create();
-  ASSERT_TRUE(wizard.Get());
-  test::TWizardTexts texts = test::ReadWizardTexts(*wizard.Get());
-  EXPECT_EQ(texts.Name, "Vesper.ResourceEditor");
-  EXPECT_EQ(texts.Description, "Vesper Resource Editor");
-  EXPECT_EQ(texts.ParentMenuText, "Vesper Wizards");
-  EXPECT_EQ(texts.MenuText, "&Resource Editor");
-  EXPECT_EQ(texts.Shortcut, "Ctrl+Alt+R");
+  test::ExpectWizardIdentity(VESPER_WIZARD_MODULE, kClsid, "Vesper.ResourceEditor", "Vesper Resource Editor", "&Resource Editor",
+                              "Ctrl+Alt+R");
 }
 
 TEST_F(ResEditorWizardTest, RunStringsOpensTheProjectInAModalWindow) {

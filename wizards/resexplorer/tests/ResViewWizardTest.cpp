@@ -29,15 +29,8 @@ class ResViewWizardTest : public ::testing::Test {
 };
 
 TEST_F(ResViewWizardTest, RegisteredWithItsIdentity) {
-  EXPECT_EQ(test::AnnouncedModule(kClsid), ExpandFileName(VESPER_WIZARD_MODULE));
-  ComPtr<IVesperWizard> wizard = Create<IVesperWizard>();
-  ASSERT_TRUE(wizard.Get());
-  test::TWizardTexts texts = test::ReadWizardTexts(*wizard.Get());
-  EXPECT_EQ(texts.Name, "Vesper.Vesrexpl");
-  EXPECT_EQ(texts.Description, "Vesper Resource Explorer");
-  EXPECT_EQ(texts.ParentMenuText, "Vesper Wizards");
-  EXPECT_EQ(texts.MenuText, "&Resource Explorer");
-  EXPECT_EQ(texts.Shortcut, "Ctrl+Alt+X");
+  test::ExpectWizardIdentity(VESPER_WIZARD_MODULE, kClsid, "Vesper.Vesrexpl", "Vesper Resource Explorer", "&Resource Explorer",
+                              "Ctrl+Alt+X");
 }
 
 TEST_F(ResViewWizardTest, RunStringsOpensTheFileInAModalWindow) {
