@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/Registry.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/FolderTest.h"
 #include "ui/Application.h"
 #include "wizards/fileview/ViewForm.h"
 
@@ -31,7 +31,7 @@ inline std::string NumberedLines(int n) {
 }
 
 // Each test starts from the default settings and an empty recent-files list.
-class FileViewTest : public ::testing::Test {
+class FileViewTest : public FolderTest {
  protected:
   void SetUp() override {
     EnsureApplication();
@@ -39,15 +39,8 @@ class FileViewTest : public ::testing::Test {
     reg.DeleteKey("\\Software\\Vesper\\FileView");
     reg.DeleteKey("\\Software\\Ark\\Vesper\\FileView");
     unsetenv("VESPER_PRINTER");
-    dir_ = MakeTempSubdir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    FolderTest::SetUp();
   }
-  // A file of the test's folder with `bytes`; returns its path.
-  std::string File(const std::string& name, const std::string& bytes) {
-    std::string path = dir_ + "/" + name;
-    WriteFile(path, bytes);
-    return path;
-  }
-  std::string dir_;
 };
 
 }  // namespace vesper::fileview::test

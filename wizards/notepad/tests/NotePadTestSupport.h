@@ -11,7 +11,7 @@
 
 #include "platform/Registry.h"
 #include "shared/aux/VesTovcrule.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/FolderTest.h"
 #include "ui/Application.h"
 #include "ui/QtText.h"
 #include "wizards/notepad/EditForm.h"
@@ -41,7 +41,7 @@ inline TFindEvent Press(std::string find, TFindOptions options, std::string repl
 }
 
 // Each test starts from the default settings and an empty recent-files list.
-class NotePadTest : public ::testing::Test {
+class NotePadTest : public FolderTest {
  protected:
   void SetUp() override {
     EnsureApplication();
@@ -49,15 +49,8 @@ class NotePadTest : public ::testing::Test {
     reg.DeleteKey("\\Software\\Vesper\\NotePad");
     reg.DeleteKey("\\Software\\Ark\\Vesper\\NotePad");
     unsetenv("VESPER_PRINTER");
-    dir_ = MakeTempSubdir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    FolderTest::SetUp();
   }
-  // A file of the test's folder with `bytes`; returns its path.
-  std::string File(const std::string& name, const std::string& bytes) {
-    std::string path = dir_ + "/" + name;
-    WriteFile(path, bytes);
-    return path;
-  }
-  std::string dir_;
 };
 
 }  // namespace vesper::notepad::test
