@@ -20,4 +20,17 @@ void TVesFontReg::WriteToRegistry(const std::string& key, const std::string& val
   WriteRegString(key, valueName, font_.toString().toStdString());
 }
 
+bool TVesFontReg::Load(const std::string& key, const std::string& valueName, QFont& font) {
+  TVesFontReg reg;
+  if (!reg.ReadFromRegistry(key, valueName)) return false;
+  font = reg.Font();
+  return true;
+}
+
+void TVesFontReg::Store(const std::string& key, const std::string& valueName, const QFont& font) {
+  TVesFontReg reg;
+  reg.SetFont(font);
+  reg.WriteToRegistry(key, valueName);
+}
+
 }  // namespace vesper

@@ -19,6 +19,11 @@ class TVesFontReg : public QObject {
   bool ReadFromRegistry(const std::string& key, const std::string& valueName);
   void WriteToRegistry(const std::string& key, const std::string& valueName);
 
+  // The same for a font of the caller's: Load sets `font` when one was
+  // stored (true), else leaves it.
+  static bool Load(const std::string& key, const std::string& valueName, QFont& font);
+  static void Store(const std::string& key, const std::string& valueName, const QFont& font);
+
  private:
   QFont font_;
 };

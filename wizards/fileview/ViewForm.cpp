@@ -217,8 +217,7 @@ void TViewForm::CreateStatusBar() {
 
 void TViewForm::ReadSettings() {
   settings_.Read();
-  TVesFontReg fontReg;
-  if (fontReg.ReadFromRegistry(kFontKey, "Font")) font_ = fontReg.Font();
+  TVesFontReg::Load(kFontKey, "Font", font_);
   omRule_->setChecked(settings_.Ruler);
   ShowBars();
 }
@@ -226,9 +225,7 @@ void TViewForm::ReadSettings() {
 void TViewForm::WriteSettings() {
   try {
     settings_.Write();
-    TVesFontReg fontReg;
-    fontReg.SetFont(font_);
-    fontReg.WriteToRegistry(kFontKey, "Font");
+    TVesFontReg::Store(kFontKey, "Font", font_);
   } catch (const std::exception&) {
     // Settings that cannot be written are not worth a failure at close.
   }

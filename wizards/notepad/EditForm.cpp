@@ -364,8 +364,7 @@ void TEditForm::CreateStatusBar() {
 
 void TEditForm::ReadSettings() {
   settings_.Read();
-  TVesFontReg fontReg;
-  if (fontReg.ReadFromRegistry(kFontKey, "Font")) font_ = fontReg.Font();
+  TVesFontReg::Load(kFontKey, "Font", font_);
   omTrim_->setChecked(settings_.Trim);
   omHints_->setChecked(settings_.Hints);
   hints_ = settings_.Hints;
@@ -382,9 +381,7 @@ void TEditForm::ReadSettings() {
 void TEditForm::WriteSettings() {
   try {
     settings_.Write();
-    TVesFontReg fontReg;
-    fontReg.SetFont(font_);
-    fontReg.WriteToRegistry(kFontKey, "Font");
+    TVesFontReg::Store(kFontKey, "Font", font_);
   } catch (const std::exception&) {
     // Settings that cannot be written are not worth a failure at close.
   }

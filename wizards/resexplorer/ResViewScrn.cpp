@@ -225,9 +225,7 @@ TResViewScrn::~TResViewScrn() {
 void TResViewScrn::closeEvent(QCloseEvent* event) {
   StopConversion();
   try {
-    TVesFontReg fontReg;
-    fontReg.SetFont(binView_->font());
-    fontReg.WriteToRegistry(kSettingsKey, "Font");
+    TVesFontReg::Store(kSettingsKey, "Font", binView_->font());
     TRegIniFile ini(kSettingsRoot);
     ini.WriteInteger(kSection, "Left", x());
     ini.WriteInteger(kSection, "Top", y());
