@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "FavTestSupport.h"
+#include "tests/support/Drops.h"
 #include "ide/MemoryToolServices.h"
 #include "shared/aux/VesMrulist.h"
 #include "shared/controls/VesAbout.h"
@@ -333,20 +334,10 @@ TEST_F(FavouritesTest, RowsDraggedToAFolderMoveAndColumnsSort) {
   EXPECT_EQ(names(), (std::vector<std::string>{"c.dpr", "a.pas", "b.txt"}));
 }
 
-// The window as the desktop's drag and drop reaches it.
-class TDropTarget : public TFavourites {
- public:
-  TDropTarget() : TFavourites(nullptr, "") {}
-  using TFavourites::dropEvent;
-};
-
 TEST_F(FavouritesTest, FilesDroppedFromTheDesktopJoinTheSelectedFolder) {
-  auto w = std::make_unique<TDropTarget>();
+  auto w = std::make_unique<TFavourites>(nullptr, "");
   w->OpenFile(WriteSample());
-  QMimeData mime;
-  mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(dir_ + "/b.txt")), QUrl::fromLocalFile(QString::fromStdString(dir_))});
-  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-  w->dropEvent(&drop);
+  test::DropUrls(*w, {test::FileUrl(dir_ + "/b.txt"), test::FileUrl(dir_)});
   EXPECT_EQ(w->ListRows().size(), 3u);
   EXPECT_EQ(w->ListRows()[1], "b.txt | Execute |  | " + dir_ + "/");
 }

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "FileViewTestSupport.h"
+#include "tests/support/Drops.h"
 #include "platform/Files.h"
 #include "platform/StrUtils.h"
 #include "platform/filer/FormConverter.h"
@@ -249,22 +250,11 @@ TEST_F(ViewFormTest, FormsShownAsText) {
   EXPECT_EQ(w.PageCount(), 2);
 }
 
-// The window as the desktop's drag and drop reaches it.
-class TDropTarget : public TViewForm {
- public:
-  using TViewForm::dropEvent;
-};
-
 TEST_F(ViewFormTest, DroppedFilesRunStringsAndRecentFiles) {
   const std::string a = File("a.txt", "a\n");
   const std::string form = File("form.bin", ObjectTextToBinary(kForm));
-  TDropTarget w;
-  QMimeData mime;
-  mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(a)), QUrl("https://example.com/x.txt"),
-                QUrl::fromLocalFile(QString::fromStdString(dir_)),  // a folder
-                QUrl::fromLocalFile(QString::fromStdString(form))});
-  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-  w.dropEvent(&drop);
+  TViewForm w;
+  DropUrls(w, {FileUrl(a), QUrl("https://example.com/x.txt"), FileUrl(dir_) /* a folder */, FileUrl(form)});
   ASSERT_EQ(w.PageCount(), 2);
   EXPECT_EQ(w.windowTitle().toStdString(), "View - " + form);
   EXPECT_EQ(w.Viewer()->LineText(1), "object Form1: TForm1");

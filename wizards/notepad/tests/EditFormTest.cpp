@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "NotePadTestSupport.h"
+#include "tests/support/Drops.h"
 #include "platform/Files.h"
 #include "platform/filer/FormConverter.h"
 #include "ui/ActionIcons.h"
@@ -504,21 +505,11 @@ TEST_F(EditFormTest, SendStartsTheMailProgramWithTheTextAsItsArgument) {
   setenv("PATH", oldPath.c_str(), 1);
 }
 
-// The window as the desktop's drag and drop reaches it.
-class TDropTarget : public TEditForm {
- public:
-  using TEditForm::dropEvent;
-};
-
 TEST_F(EditFormTest, DroppedFilesAndRunStringsOpenPages) {
   const std::string a = File("a.txt", "a\n");
   const std::string form = File("form.bin", ObjectTextToBinary(kForm));
-  TDropTarget w;
-  QMimeData mime;
-  mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(a)), QUrl("https://example.com/x.txt"),
-                QUrl::fromLocalFile(QString::fromStdString(form))});
-  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-  w.dropEvent(&drop);
+  TEditForm w;
+  DropUrls(w, {FileUrl(a), QUrl("https://example.com/x.txt"), FileUrl(form)});
   ASSERT_EQ(w.PageCount(), 2);
   EXPECT_TRUE(w.DocumentAt(1).IsForm());  // by its content
   EXPECT_EQ(w.Editor()->LineText(1), "object Form1: TForm1");

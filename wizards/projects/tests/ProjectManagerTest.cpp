@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "ProjectsTestSupport.h"
+#include "tests/support/Drops.h"
 #include "ide/MemoryToolServices.h"
 #include "platform/Files.h"
 #include "shared/aux/VesMrulist.h"
@@ -240,18 +241,14 @@ TEST_F(ProjectManagerTest, DragAndDropInsideTheTree) {
   EXPECT_EQ(Captions(*w), (std::vector<std::string>{"F", "Solo"}));
 }
 
-// The window as the desktop's drag and drop reaches it.
+// The window with `files` dropped on it from the desktop.
 class TDropTarget : public TProjectManager {
  public:
   explicit TDropTarget(bool cppBuilder) : TProjectManager(nullptr, "", cppBuilder) {}
-  using TProjectManager::dropEvent;
   void Drop(const std::vector<std::string>& files) {
-    QMimeData mime;
     QList<QUrl> urls;
-    for (const std::string& f : files) urls.push_back(QUrl::fromLocalFile(FileNameToQString(f)));
-    mime.setUrls(urls);
-    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    dropEvent(&drop);
+    for (const std::string& f : files) urls.push_back(test::FileUrl(f));
+    test::DropUrls(*this, urls);
   }
 };
 
