@@ -13,6 +13,7 @@
 #include "platform/Files.h"
 #include "platform/Registry.h"
 #include "tests/support/TestSupport.h"
+#include "ui/Application.h"
 
 namespace vesper::test {
 
@@ -71,5 +72,25 @@ std::vector<W*> VisibleWindows() {
     if (auto* win = dynamic_cast<W*>(w); win && win->isVisible()) found.push_back(win);
   return found;
 }
+
+#ifdef VESPER_WIZARD_MODULE
+// The fixture of a test of the built module (VESPER_WIZARD_MODULE) on
+// `TBase`: the module registered once per test program, the application
+// made before each test, and Create making the module's wizard class
+// `Clsid` through COM.
+template <const char* Clsid, class TBase = ::testing::Test>
+class WizardModuleTest : public TBase {
+ protected:
+  static void SetUpTestSuite() { RegisterWizardModule(VESPER_WIZARD_MODULE); }
+  void SetUp() override {
+    EnsureApplication();
+    TBase::SetUp();
+  }
+  template <class T = IVesperWizard>
+  static ComPtr<T> Create() {
+    return CreateWizardObject<T>(Clsid);
+  }
+};
+#endif
 
 }  // namespace vesper::test

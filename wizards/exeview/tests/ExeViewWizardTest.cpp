@@ -16,18 +16,13 @@ namespace vesper::exeview {
 namespace {
 
 using test::Fixture;
-const char* const kClsid = "{5E6F7746-C7D1-11D0-A95C-0060973CF3D5}";
+constexpr char kClsid[] = "{5E6F7746-C7D1-11D0-A95C-0060973CF3D5}";
 
-class ExeViewWizardTest : public ::testing::Test {
+class ExeViewWizardTest : public test::WizardModuleTest<kClsid> {
  protected:
-  static void SetUpTestSuite() { test::RegisterWizardModule(VESPER_WIZARD_MODULE); }
   void SetUp() override {
-    EnsureApplication();
+    WizardModuleTest::SetUp();
     setenv("VESPER_SYSTEM_DIR", VESPER_EXE_FIXTURES, 1);
-  }
-  template <class T>
-  ComPtr<T> Create() {
-    return test::CreateWizardObject<T>(kClsid);
   }
 };
 

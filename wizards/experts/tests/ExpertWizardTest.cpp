@@ -15,15 +15,9 @@
 namespace vesper::experts {
 namespace {
 
-const char* const kClsid = "{5E6F7747-C7D1-11D0-A95C-0060973CF3D5}";
+constexpr char kClsid[] = "{5E6F7747-C7D1-11D0-A95C-0060973CF3D5}";
 
-class ExpertWizardTest : public test::ExpertTestBase {
- protected:
-  static void SetUpTestSuite() { test::RegisterWizardModule(VESPER_WIZARD_MODULE); }
-  ComPtr<IVesperWizard> Create() {
-    return test::CreateWizardObject<IVesperWizard>(kClsid);
-  }
-};
+using ExpertWizardTest = test::WizardModuleTest<kClsid, test::ExpertTestBase>;
 
 TEST_F(ExpertWizardTest, RegisteredWithItsIdentity) {
   test::ExpectWizardIdentity(VESPER_WIZARD_MODULE, kClsid, "Vesper.Experts", "Vesper Expert Manager", "&Expert Manager",

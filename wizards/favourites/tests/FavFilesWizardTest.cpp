@@ -12,21 +12,15 @@
 namespace vesper::favourites {
 namespace {
 
-const char* const kClsid = "{5E6F774E-C7D1-11D0-A95C-0060973CF3D5}";
+constexpr char kClsid[] = "{5E6F774E-C7D1-11D0-A95C-0060973CF3D5}";
 
-class FavFilesWizardTest : public ::testing::Test {
+class FavFilesWizardTest : public test::WizardModuleTest<kClsid> {
  protected:
-  static void SetUpTestSuite() { test::RegisterWizardModule(VESPER_WIZARD_MODULE); }
   void SetUp() override {
-    EnsureApplication();
+    WizardModuleTest::SetUp();
     test::ResetFavOptions();
   }
-  ComPtr<IVesperWizard> Create() {
-    return test::CreateWizardObject<IVesperWizard>(kClsid);
-  }
-  static std::vector<TFavourites*> Windows() {
-    return test::VisibleWindows<TFavourites>();
-  }
+  static std::vector<TFavourites*> Windows() { return test::VisibleWindows<TFavourites>(); }
 };
 
 TEST_F(FavFilesWizardTest, RegisteredWithItsIdentity) {

@@ -14,16 +14,9 @@
 namespace vesper::fileview::test {
 namespace {
 
-const char* const kClsid = "{5E6F7748-C7D1-11D0-A95C-0060973CF3D5}";
+constexpr char kClsid[] = "{5E6F7748-C7D1-11D0-A95C-0060973CF3D5}";
 
-class FileViewWizardTest : public FileViewTest {
- protected:
-  static void SetUpTestSuite() { test::RegisterWizardModule(VESPER_WIZARD_MODULE); }
-  template <class T>
-  ComPtr<T> Create() {
-    return test::CreateWizardObject<T>(kClsid);
-  }
-};
+using FileViewWizardTest = WizardModuleTest<kClsid, FileViewTest>;
 
 TEST_F(FileViewWizardTest, RegisteredWithItsIdentity) {
   test::ExpectWizardIdentity(VESPER_WIZARD_MODULE, kClsid, "Vesper.FileViewer", "Vesper File Viewer", "&File Viewer",

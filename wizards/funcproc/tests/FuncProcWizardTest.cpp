@@ -18,22 +18,15 @@
 namespace vesper::funcproc {
 namespace {
 
-const char* const kClsid = "{5E6F7749-C7D1-11D0-A95C-0060973CF3D5}";
+constexpr char kClsid[] = "{5E6F7749-C7D1-11D0-A95C-0060973CF3D5}";
 
-class FuncProcWizardTest : public ::testing::Test {
+class FuncProcWizardTest : public test::WizardModuleTest<kClsid> {
  protected:
-  static void SetUpTestSuite() { test::RegisterWizardModule(VESPER_WIZARD_MODULE); }
   void SetUp() override {
-    EnsureApplication();
+    WizardModuleTest::SetUp();
     TRegistry().DeleteKey("\\Software\\Vesper\\FuncProc");
   }
-  template <class T>
-  ComPtr<T> Create() {
-    return test::CreateWizardObject<T>(kClsid);
-  }
-  static std::vector<TFuncProc*> Windows() {
-    return test::VisibleWindows<TFuncProc>();
-  }
+  static std::vector<TFuncProc*> Windows() { return test::VisibleWindows<TFuncProc>(); }
 };
 
 TEST_F(FuncProcWizardTest, RegisteredAndAnnounced) {

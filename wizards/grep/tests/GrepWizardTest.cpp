@@ -22,19 +22,11 @@
 namespace vesper::grep {
 namespace {
 
-const char* const kClsid = "{5E6F774A-C7D1-11D0-A95C-0060973CF3D5}";
+constexpr char kClsid[] = "{5E6F774A-C7D1-11D0-A95C-0060973CF3D5}";
 
-class GrepWizardTest : public ::testing::Test {
+class GrepWizardTest : public test::WizardModuleTest<kClsid> {
  protected:
-  static void SetUpTestSuite() { test::RegisterWizardModule(VESPER_WIZARD_MODULE); }
-  void SetUp() override { EnsureApplication(); }
-  template <class T>
-  ComPtr<T> Create() {
-    return test::CreateWizardObject<T>(kClsid);
-  }
-  static std::vector<TZereziRadeWin*> Windows() {
-    return test::VisibleWindows<TZereziRadeWin>();
-  }
+  static std::vector<TZereziRadeWin*> Windows() { return test::VisibleWindows<TZereziRadeWin>(); }
 };
 
 TEST_F(GrepWizardTest, RegisteredWithItsIdentity) {

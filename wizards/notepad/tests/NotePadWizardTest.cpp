@@ -13,18 +13,11 @@
 namespace vesper::notepad::test {
 namespace {
 
-const char* const kClsid = "{5E6F774C-C7D1-11D0-A95C-0060973CF3D5}";
+constexpr char kClsid[] = "{5E6F774C-C7D1-11D0-A95C-0060973CF3D5}";
 
-class NotePadWizardTest : public NotePadTest {
+class NotePadWizardTest : public WizardModuleTest<kClsid, NotePadTest> {
  protected:
-  static void SetUpTestSuite() { test::RegisterWizardModule(VESPER_WIZARD_MODULE); }
-  template <class T>
-  ComPtr<T> Create() {
-    return test::CreateWizardObject<T>(kClsid);
-  }
-  static std::vector<TEditForm*> Windows() {
-    return test::VisibleWindows<TEditForm>();
-  }
+  static std::vector<TEditForm*> Windows() { return VisibleWindows<TEditForm>(); }
 };
 
 TEST_F(NotePadWizardTest, RegisteredWithItsIdentity) {

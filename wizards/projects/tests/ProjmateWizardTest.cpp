@@ -15,16 +15,14 @@
 namespace vesper::projects {
 namespace {
 
-const char* const kClsid = "{5E6F774D-C7D1-11D0-A95C-0060973CF3D5}";
+constexpr char kClsid[] = "{5E6F774D-C7D1-11D0-A95C-0060973CF3D5}";
 
-class ProjmateWizardTest : public ::testing::Test {
+class ProjmateWizardTest : public test::WizardModuleTest<kClsid> {
  protected:
-  static void SetUpTestSuite() { test::RegisterWizardModule(VESPER_WIZARD_MODULE); }
   void SetUp() override {
-    EnsureApplication();
+    WizardModuleTest::SetUp();
     test::ResetProjectOptions();
   }
-  ComPtr<IVesperWizard> Create() { return test::CreateWizardObject<IVesperWizard>(kClsid); }
   static std::vector<TProjectManager*> Windows() { return test::VisibleWindows<TProjectManager>(); }
 };
 

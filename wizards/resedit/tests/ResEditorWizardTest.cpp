@@ -8,6 +8,7 @@
 #include "ide/MemoryToolServices.h"
 #include "platform/Com.h"
 #include "platform/StringList.h"
+#include "tests/support/FolderTest.h"
 #include "tests/support/WizardModule.h"
 #include "ui/Application.h"
 #include "ui/ScriptedDialogs.h"
@@ -16,23 +17,15 @@
 namespace vesper::resedit {
 namespace {
 
-const char* const kClsid = "{5E6F7743-C7D1-11D0-A95C-0060973CF3D5}";
+constexpr char kClsid[] = "{5E6F7743-C7D1-11D0-A95C-0060973CF3D5}";
 
-class ResEditorWizardTest : public ::testing::Test {
+class ResEditorWizardTest : public test::WizardModuleTest<kClsid, test::FolderTest> {
  protected:
-  static void SetUpTestSuite() { test::RegisterWizardModule(VESPER_WIZARD_MODULE); }
   void SetUp() override {
-    EnsureApplication();
+    WizardModuleTest::SetUp();
     test::ResetResEditSettings();
-    dir_ = test::MakeTempSubdir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-  }
-  template <class I = IVesperWizard>
-  ComPtr<I> Create() {
-    return test::CreateWizardObject<I>(kClsid);
   }
   static std::vector<TResEditr*> Windows() { return test::VisibleWindows<TResEditr>(); }
-
-  std::string dir_;
 };
 
 TEST_F(ResEditorWizardTest, RegisteredWithItsIdentity) {

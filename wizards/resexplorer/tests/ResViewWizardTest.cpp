@@ -16,17 +16,9 @@
 namespace vesper::resexplorer {
 namespace {
 
-const char* const kClsid = "{5E6F7745-C7D1-11D0-A95C-0060973CF3D5}";
+constexpr char kClsid[] = "{5E6F7745-C7D1-11D0-A95C-0060973CF3D5}";
 
-class ResViewWizardTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { test::RegisterWizardModule(VESPER_WIZARD_MODULE); }
-  void SetUp() override { EnsureApplication(); }
-  template <class T>
-  ComPtr<T> Create() {
-    return test::CreateWizardObject<T>(kClsid);
-  }
-};
+using ResViewWizardTest = test::WizardModuleTest<kClsid>;
 
 TEST_F(ResViewWizardTest, RegisteredWithItsIdentity) {
   test::ExpectWizardIdentity(VESPER_WIZARD_MODULE, kClsid, "Vesper.Vesrexpl", "Vesper Resource Explorer", "&Resource Explorer",
