@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/Registry.h"
 #include "tests/support/TestSupport.h"
 #include "ui/Application.h"
+#include "ui/ScriptedDialogs.h"
 
 namespace vesper::test {
 
@@ -62,6 +64,19 @@ inline void ExpectWizardIdentity(const std::string& module, const char* clsid, c
   EXPECT_EQ(texts.ParentMenuText, "Vesper Wizards");
   EXPECT_EQ(texts.MenuText, menuText);
   EXPECT_EQ(texts.Shortcut, shortcut);
+}
+
+// The title of the modal window that `show` opens, closed with OK at once.
+inline std::string ModalWindowTitle(const std::function<void()>& show) {
+  TScriptedDialogs dialogs;
+  std::string title;
+  dialogs.ExpectModal([&](QWidget& window) {
+    title = window.windowTitle().toStdString();
+    return mrOk;
+  });
+  show();
+  dialogs.Verify();
+  return title;
 }
 
 // The visible top-level windows of class W.

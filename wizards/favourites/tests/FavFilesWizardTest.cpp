@@ -61,16 +61,7 @@ TEST_F(FavFilesWizardTest, ExecuteReusesOneWindowAndUnloadAsksForUnsavedChanges)
 }
 
 TEST_F(FavFilesWizardTest, RunShowsAModalWindowWithoutTheIDE) {
-  ComPtr<IVesperWizard> wizard = Create();
-  TScriptedDialogs dialogs;
-  std::string title;
-  dialogs.ExpectModal([&](QWidget& window) {
-    title = window.windowTitle().toStdString();
-    return mrOk;
-  });
-  wizard->Run(0);
-  dialogs.Verify();
-  EXPECT_EQ(title, "Favourite Files - Unnamed");
+  EXPECT_EQ(test::ModalWindowTitle([&] { Create()->Run(0); }), "Favourite Files - Unnamed");
 }
 
 }  // namespace

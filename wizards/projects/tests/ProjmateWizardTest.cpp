@@ -76,16 +76,7 @@ TEST_F(ProjmateWizardTest, ExecuteOpensProjectsAndUnloadAsksThenRunsTheCloseStep
 }
 
 TEST_F(ProjmateWizardTest, RunShowsAModalWindowWithoutTheIDE) {
-  ComPtr<IVesperWizard> wizard = Create();
-  TScriptedDialogs dialogs;
-  std::string title;
-  dialogs.ExpectModal([&](QWidget& window) {
-    title = window.windowTitle().toStdString();
-    return mrOk;
-  });
-  wizard->Run(0);
-  dialogs.Verify();
-  EXPECT_EQ(title, "Project Manager[*]");
+  EXPECT_EQ(test::ModalWindowTitle([&] { Create()->Run(0); }), "Project Manager[*]");
 }
 
 }  // namespace
