@@ -1,5 +1,7 @@
 #include "grep-engine/LiteralFinder.h"
 
+#include <immintrin.h>
+
 #include <cstring>
 
 namespace vesper::rx {
@@ -30,7 +32,8 @@ __m128i Load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const _
 
 }  // namespace
 
-LiteralFinder::LiteralFinder(std::vector<std::string> literals, bool fold) : fold_(fold) {
+LiteralFinder::LiteralFinder(std::vector<std::string> literals, bool fold, Vectors vectors)
+    : fold_(fold), vectors_(vectors) {
   for (std::string& literal : literals) {
     Probe pr;
     pr.literal = std::move(literal);
@@ -84,6 +87,8 @@ const uint8_t* LiteralFinder::FindOne(const uint8_t* p, const uint8_t* end) cons
   const size_t n = pr.literal.size();
   if (n == 1 && pr.a1 == pr.a2) return static_cast<const uint8_t*>(std::memchr(p, pr.a1, end - p));
   const uint8_t* last = end - n;  // last possible start
+  if (vectors_ == Vectors::Avx2)
+    if (const uint8_t* at = FindOneAvx2(p, last)) return at;
   // Vector rounds read 16 bytes at p + i1 and p + i2, both within the range
   // while p + 15 is a possible start.
   while (last - p >= 16) {
@@ -99,6 +104,29 @@ const uint8_t* LiteralFinder::FindOne(const uint8_t* p, const uint8_t* end) cons
     uint8_t x = p[pr.i1];
     if ((x == pr.a1 || x == pr.a2) && Equals(pr, p)) return p;
   }
+  return nullptr;
+}
+
+[[gnu::target("avx2")]] const uint8_t* LiteralFinder::FindOneAvx2(const uint8_t*& pos, const uint8_t* last) const {
+  const uint8_t* p = pos;  // a local, so that the loop keeps it in a register
+  const Probe& pr = probes_[0];
+  const __m256i a1 = _mm256_set1_epi8(static_cast<char>(pr.a1)), a2 = _mm256_set1_epi8(static_cast<char>(pr.a2));
+  const __m256i b1 = _mm256_set1_epi8(static_cast<char>(pr.b1)), b2 = _mm256_set1_epi8(static_cast<char>(pr.b2));
+  for (; last - p >= 32; p += 32) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + pr.i1));
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + pr.i2));
+    __m256i hits;
+    if (pr.oneCase)
+      hits = _mm256_and_si256(_mm256_cmpeq_epi8(x, a1), _mm256_cmpeq_epi8(y, b1));
+    else
+      hits = _mm256_and_si256(_mm256_or_si256(_mm256_cmpeq_epi8(x, a1), _mm256_cmpeq_epi8(x, a2)),
+                              _mm256_or_si256(_mm256_cmpeq_epi8(y, b1), _mm256_cmpeq_epi8(y, b2)));
+    for (unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(hits)); mask; mask &= mask - 1) {
+      const uint8_t* at = p + __builtin_ctz(mask);
+      if (Equals(pr, at)) return at;
+    }
+  }
+  pos = p;
   return nullptr;
 }
 

@@ -1,6 +1,7 @@
 // Finds a required literal, or the first of a few alternative literals, in
-// a byte range: two of each literal's rarest bytes are tested sixteen
-// positions at a time, then the whole literal is compared. With case
+// a byte range: two of each literal's rarest bytes are tested sixteen (a
+// single literal with AVX2: thirty-two) positions at a time, then the whole
+// literal is compared. With case
 // folding the literals are lower case and ASCII letters of the text match
 // either case.
 #pragma once
@@ -12,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "grep-engine/Vectors.h"
+
 namespace vesper::rx {
 
 // Rough frequency rank of a byte in source text: higher is more common.
@@ -19,7 +22,7 @@ int Commonness(uint8_t c);
 
 class LiteralFinder {
  public:
-  LiteralFinder(std::vector<std::string> literals, bool fold);
+  LiteralFinder(std::vector<std::string> literals, bool fold, Vectors vectors = BestVectors());
   // The first occurrence of a literal starting in [p, end) and ending by
   // `end`, or null.
   const uint8_t* Find(const uint8_t* p, const uint8_t* end) const;
@@ -36,10 +39,14 @@ class LiteralFinder {
   static __m128i Hits(const Probe& probe, const uint8_t* p);
   bool Equals(const Probe& probe, const uint8_t* at) const;
   const uint8_t* FindOne(const uint8_t* p, const uint8_t* end) const;
+  // Rounds of 32 starts from p while p + 31 is a possible start no later
+  // than `last`: the first start found, or null with p past the rounds.
+  const uint8_t* FindOneAvx2(const uint8_t*& p, const uint8_t* last) const;
   const uint8_t* FindAny(const uint8_t* p, const uint8_t* end) const;
 
   std::vector<Probe> probes_;
   bool fold_;
+  Vectors vectors_;
   size_t minLength_ = SIZE_MAX, maxOffset_ = 0;
 };
 

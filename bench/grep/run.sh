@@ -45,12 +45,14 @@ if [[ ! -s "$big" ]]; then
   rm -f "$big.tmp"
 fi
 
-# A source tree: the Free Pascal sources and the C headers.
+# A source tree: the Free Pascal sources, the C headers and the documents
+# of the installed packages.
 if [[ ! -d "$tree" ]]; then
   echo "building $tree ..." >&2
   mkdir -p "$tree"
   cp -r /usr/share/fpcsrc "$tree/fpcsrc"
   cp -r /usr/include "$tree/include"
+  cp -r /usr/share/doc "$tree/doc"
   find "$tree" -type l -delete
 fi
 tree_files=$(find "$tree" -type f | wc -l)

@@ -111,18 +111,22 @@ struct TGrepSearch::Entry {
   FileKey key{};  // of a file
 };
 
-// Searches files with workers, each with its own engine, while the caller
-// goes on finding them; the caller's thread hands each file's record to the
-// sink in the order the files came. Files and their records share a ring of
-// slots: when it is full the caller delivers records until it is half
-// empty, so neither the walk nor the workers get more than the ring ahead of
-// the sink, memory stays bounded, and the threads wake once per batch of
-// files rather than once per file.
+// Searches files with N-1 workers, each with its own engine, and the
+// caller's thread: the caller finds the files, hands each file's record to
+// the sink in the order the files came and, while the oldest record is not
+// ready, searches the next file nobody has taken with its own engine. So N
+// threads run for -j N, none waits on another while there is work, and the
+// machine's cores are not oversubscribed. Files and their records share a
+// ring of slots: when it is full the caller delivers records until it is
+// half empty, so neither the walk nor the workers get more than the ring
+// ahead of the sink, memory stays bounded, and an idle worker is woken
+// once a batch of files waits (or the caller itself starts searching)
+// rather than once per file.
 class TGrepSearch::Pipeline {
  public:
   Pipeline(TGrepSearch& search, size_t jobs) : s_(search), ring_(std::max<size_t>(64, 16 * jobs)) {
     try {
-      for (size_t w = 0; w < jobs; ++w) workers_.emplace_back([this] { Work(); });
+      for (size_t w = 1; w < jobs; ++w) workers_.emplace_back([this] { Work(); });
     } catch (const std::system_error&) {
       // Fewer workers, or none: then the caller searches.
     }
@@ -150,7 +154,7 @@ class TGrepSearch::Pipeline {
       std::lock_guard lock(mutex_);
       ring_[listed_ % ring_.size()].file = std::move(file);
       ++listed_;
-      wake = idle_ > 0;
+      wake = idle_ > 0 && listed_ - next_ >= kBatch;
     }
     if (wake) work_.notify_one();
     while (DeliverNext(false)) {
@@ -201,22 +205,56 @@ class TGrepSearch::Pipeline {
       const size_t index = next_++;
       Slot& slot = ring_[index % ring_.size()];
       lock.unlock();
-      slot.hits.clear();
-      slot.texts.clear();
-      slot.ends.clear();
-      if (!compileError.empty()) {
-        slot.outcome = FileOutcome{0, 0, true, compileError};
-      } else {
-        slot.outcome = s_.SearchOne(engine, slot.file, [&slot](const TGrepHit& hit, std::string_view text) {
-          slot.hits.push_back(hit);
-          slot.texts.append(text);
-          slot.ends.push_back(slot.texts.size());
-        });
-      }
+      Search(slot, engine, compileError);
       lock.lock();
       slot.ready = true;
       if (index == waitingFor_) ready_.notify_one();
     }
+  }
+
+  // Fills a taken slot's record by searching its file with `engine`.
+  void Search(Slot& slot, rx::FileSearch& engine, const std::string& compileError) {
+    slot.hits.clear();
+    slot.texts.clear();
+    slot.ends.clear();
+    if (!compileError.empty()) {
+      slot.outcome = FileOutcome{0, 0, true, compileError};
+      return;
+    }
+    slot.outcome = s_.SearchOne(engine, slot.file, [&slot](const TGrepHit& hit, std::string_view text) {
+      slot.hits.push_back(hit);
+      slot.texts.append(text);
+      slot.ends.push_back(slot.texts.size());
+    });
+  }
+
+  // Whether the oldest record, `slot`, is ready (under the lock). With
+  // `wait`, until it is: meanwhile the caller searches the files nobody has
+  // taken, then waits for the worker on the oldest, pumping events.
+  bool Ready(Slot& slot, std::unique_lock<std::mutex>& lock, bool wait) {
+    while (!slot.ready) {
+      if (!wait) return false;
+      if (next_ < listed_) {
+        if (idle_ > 0) work_.notify_one();
+        Slot& taken = ring_[next_++ % ring_.size()];
+        lock.unlock();
+        Search(taken, *s_.engine_, {});
+        s_.Pump();
+        lock.lock();
+        taken.ready = true;
+      } else {
+        waitingFor_ = delivered_;
+        bool timedOut = ready_.wait_for(lock, std::chrono::milliseconds(20)) == std::cv_status::timeout;
+        waitingFor_ = kNone;
+        if (timedOut) {
+          lock.unlock();
+          s_.Pump();
+          lock.lock();
+        }
+      }
+      if (s_.stop_) return false;
+    }
+    return true;
   }
 
   // Hands the oldest record to the sink; false when there is none, it is
@@ -226,18 +264,7 @@ class TGrepSearch::Pipeline {
     Slot& slot = ring_[delivered_ % ring_.size()];
     {
       std::unique_lock lock(mutex_);
-      while (!slot.ready) {
-        if (!wait) return false;
-        waitingFor_ = delivered_;
-        bool timedOut = ready_.wait_for(lock, std::chrono::milliseconds(20)) == std::cv_status::timeout;
-        waitingFor_ = kNone;
-        if (timedOut) {
-          lock.unlock();
-          s_.Pump();
-          lock.lock();
-        }
-        if (s_.stop_) return false;
-      }
+      if (!Ready(slot, lock, wait)) return false;
       slot.ready = false;
     }
     const std::string& file = slot.file.path;
@@ -268,6 +295,7 @@ class TGrepSearch::Pipeline {
   // under the mutex, delivered_ only on the caller's thread.
   size_t listed_ = 0, next_ = 0, delivered_ = 0;
   static constexpr size_t kNone = ~size_t{0};
+  static constexpr size_t kBatch = 8;  // files waiting before an idle worker is woken
   size_t waitingFor_ = kNone;  // the record the caller waits for
   int idle_ = 0;               // workers waiting for a file
   bool quit_ = false;
