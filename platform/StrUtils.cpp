@@ -1,6 +1,7 @@
 #include "platform/StrUtils.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -192,6 +193,29 @@ std::string QuotedStr(std::string_view s) {
     r += c;
   }
   return r + "'";
+}
+
+std::string EscapeControls(std::string_view s, TControlEscape control, bool quote) {
+  std::string out;
+  for (unsigned char c : s) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c == '"' && quote) {
+          out += "\\\"";
+        } else if (c < 0x20 || c == 0x7F) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, control == TControlEscape::Unicode ? "\\u%04x" : "\\%03o", c);
+          out += buf;
+        } else {
+          out += char(c);
+        }
+    }
+  }
+  return out;
 }
 
 std::string ShortStringToStd(const unsigned char* buf) {

@@ -43,6 +43,11 @@ std::string StringReplace(std::string_view s, std::string_view from, std::string
 std::vector<std::string> SplitString(std::string_view s, char sep);
 // Pascal quoting: 'it''s'.
 std::string QuotedStr(std::string_view s);
+// `s` on one line: backslash, LF, CR and TAB as \\ \n \r \t, a double
+// quote as \" when `quote`, the other control bytes and DEL as \u00XX
+// (Unicode) or \ooo (Octal).
+enum class TControlEscape { Unicode, Octal };
+std::string EscapeControls(std::string_view s, TControlEscape control, bool quote = false);
 
 // Short strings: a length byte followed by up to 255 bytes.
 std::string ShortStringToStd(const unsigned char* buf);

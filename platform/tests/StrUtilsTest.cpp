@@ -48,6 +48,10 @@ TEST(StrUtils, HelpersAndShortStrings) {
   EXPECT_EQ(StringReplace("aXbxc", "x", "", true, true), "abc");
   EXPECT_EQ(SplitString("a;;b", ';'), (std::vector<std::string>{"a", "", "b"}));
   EXPECT_EQ(QuotedStr("it's"), "'it''s'");
+  const std::string controls = std::string("a\\b\"c\n\r\td\x01\x1f\x7f\0", 13) + "\xe9";
+  EXPECT_EQ(EscapeControls(controls, TControlEscape::Unicode, true),
+            "a\\\\b\\\"c\\n\\r\\td\\u0001\\u001f\\u007f\\u0000\xe9");
+  EXPECT_EQ(EscapeControls(controls, TControlEscape::Octal), "a\\\\b\"c\\n\\r\\td\\001\\037\\177\\000\xe9");
   unsigned char buf[256];
   StdToShortString(std::string(300, 'x'), buf, 10);
   EXPECT_EQ(buf[0], 10);

@@ -10,6 +10,7 @@
 #include "platform/CodePage.h"
 #include "platform/Exception.h"
 #include "platform/Files.h"
+#include "platform/StrUtils.h"
 
 namespace vesper::cli {
 
@@ -265,25 +266,7 @@ std::string JsonString(std::string_view text) {
   // JSON needs UTF-8: bytes that are not UTF-8 are read in the code page.
   std::string utf8 = IsValidUtf8(text) ? std::string(text) : AnsiToUtf8(text);
   if (!IsValidUtf8(utf8)) utf8 = Utf16ToUtf8(Utf8ToUtf16(utf8));
-  std::string out = "\"";
-  for (unsigned char c : utf8) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out += char(c);
-        }
-    }
-  }
-  return out + "\"";
+  return "\"" + EscapeControls(utf8, TControlEscape::Unicode, true) + "\"";
 }
 
 TJsonLines::~TJsonLines() { Close(); }

@@ -268,26 +268,7 @@ std::string SaveForm(const TExeImage& image, const TResourceItem& item, bool raw
 
 // A string row's text on one line: control characters and backslashes as
 // the escapes string texts are written with.
-std::string EscapedRow(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) {
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\%03o", c);
-          out += buf;
-        } else {
-          out += char(c);
-        }
-    }
-  }
-  return out;
-}
+std::string EscapedRow(const std::string& text) { return EscapeControls(text, TControlEscape::Octal); }
 
 int Text(const TExeImage& image, const std::string& type, const TResourceItem& item) {
   std::string out;
