@@ -7,6 +7,7 @@
 #include "tests/support/TestSupport.h"
 #include "wizards/resedit/core/Resources.h"
 #include "wizards/resedit/core/tests/ResFixtures.h"
+#include "wizards/resedit/core/tests/ResProject.h"
 
 using namespace vesper;
 using namespace vesper::resedit;
@@ -14,9 +15,7 @@ using namespace vesper::test;
 
 namespace {
 
-struct Project {
-  std::string Dir;
-  TResources Res{"US English", 1033};
+struct Project : ResProject {
   std::vector<std::string> Errors;
   std::vector<std::string> Status;
   TResUserIO Io{[this](const TResNotice& n) {
@@ -25,23 +24,13 @@ struct Project {
                 },
                 [this](const std::string& s) { Status.push_back(s); }};
 
-  explicit Project(const std::string& name) : Dir(MakeTempSubdir(name)) {
-    Res.SetFileName(Dir + "/p.vrf");
-    Res.CompressionAllowed = true;
-  }
+  explicit Project(const std::string& name) : ResProject(name) { Res.CompressionAllowed = true; }
   std::string File(const std::string& name, const std::string& bytes) {
     WriteFile(Dir + "/" + name, bytes);
     return name;  // found in the project folder
   }
   std::vector<ResRecord> Compile32(bool omitVersion = true, TCompileSwitches sw = {}) {
     return ReadRes32(TResCompiler(Res, Io, sw).CompileBytes(true, omitVersion));
-  }
-  void AddString(uint16_t id, const std::string& name, const std::string& text) {
-    TStringEntry e;
-    e.Id = id;
-    e.Name = name;
-    e.Text = text;
-    Res.Strings.Insert(e);
   }
   template <class List, class Entry = typename List::EntryType>
   Entry& AddFile(List& list, uint16_t id, const std::string& name, const std::string& file) {

@@ -8,6 +8,7 @@
 #include "platform/Process.h"
 #include "platform/StrUtils.h"
 #include "tests/support/TestSupport.h"
+#include "wizards/resedit/core/tests/ResProject.h"
 #include "wizards/resedit/core/LibraryProject.h"
 #include "wizards/resedit/core/RcScript.h"
 #include "wizards/resedit/core/ResConsts.h"
@@ -20,18 +21,7 @@ using namespace vesper::test;
 
 namespace {
 
-struct Project {
-  std::string Dir;
-  TResources Res{"US English", 1033};
-  explicit Project(const std::string& name) : Dir(MakeTempSubdir(name)) { Res.SetFileName(Dir + "/p.vrf"); }
-  void AddString(uint16_t id, const std::string& name, const std::string& text) {
-    TStringEntry e;
-    e.Id = id;
-    e.Name = name;
-    e.Text = text;
-    Res.Strings.Insert(e);
-  }
-};
+using Project = ResProject;
 
 bool Has(const TTextLines& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();

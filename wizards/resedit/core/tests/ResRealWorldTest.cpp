@@ -11,6 +11,7 @@
 #include "wizards/resedit/core/ResCompiler.h"
 #include "wizards/resedit/core/Resources.h"
 #include "wizards/resedit/core/tests/ResFixtures.h"
+#include "wizards/resedit/core/tests/ResProject.h"
 
 using namespace vesper;
 using namespace vesper::resedit;
@@ -47,12 +48,8 @@ Diff DiffOf(const std::string& type) {
   return Diff::Same;
 }
 
-struct Fixture {
-  std::string Dir = MakeTempSubdir("realworld");
-  TResources Res{"US English", 1033};
-
-  Fixture() {
-    Res.SetFileName(Dir + "/proj.vrf");
+struct Fixture : ResProject {
+  Fixture() : ResProject("realworld", "proj.vrf") {
     Res.CompressionAllowed = true;
     Res.Version.SetFileVersion({1, 2, 3, 4});
     Res.Version.CompanyName = "Acme \"Quoted\" Ltd";
@@ -67,13 +64,6 @@ struct Fixture {
     AddFile(Res.RcData, 2, "IDR_EVEN", "even.bin", std::string("\x00\x01\xFE\xFF", 4) + std::string(20, 'z'));
     TMessageResource& m = Res.Messages;
     m.Insert(m.MakeEntry(1, "IDM_A", 0, 0, "message"));
-  }
-  void AddString(uint16_t id, const std::string& name, const std::string& text) {
-    TStringEntry e;
-    e.Id = id;
-    e.Name = name;
-    e.Text = text;
-    Res.Strings.Insert(e);
   }
   template <class List>
   void AddFile(List& list, uint16_t id, const std::string& name, const std::string& file, const std::string& bytes) {
