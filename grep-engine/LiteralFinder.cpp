@@ -107,22 +107,35 @@ const uint8_t* LiteralFinder::FindOne(const uint8_t* p, const uint8_t* end) cons
   return nullptr;
 }
 
+namespace {
+
+// Lanes k of the 32 starts at p whose probe bytes match.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i HitsAvx2(const uint8_t* p, size_t i1, size_t i2, bool oneCase,
+                                                                  __m256i a1, __m256i a2, __m256i b1, __m256i b2) {
+  const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i1));
+  const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i2));
+  if (oneCase) return _mm256_and_si256(_mm256_cmpeq_epi8(x, a1), _mm256_cmpeq_epi8(y, b1));
+  return _mm256_and_si256(_mm256_or_si256(_mm256_cmpeq_epi8(x, a1), _mm256_cmpeq_epi8(x, a2)),
+                          _mm256_or_si256(_mm256_cmpeq_epi8(y, b1), _mm256_cmpeq_epi8(y, b2)));
+}
+
+}  // namespace
+
+// Rounds of 64 starts, the hits of both halves tested at once.
 [[gnu::target("avx2")]] const uint8_t* LiteralFinder::FindOneAvx2(const uint8_t*& pos, const uint8_t* last) const {
   const uint8_t* p = pos;  // a local, so that the loop keeps it in a register
   const Probe& pr = probes_[0];
   const __m256i a1 = _mm256_set1_epi8(static_cast<char>(pr.a1)), a2 = _mm256_set1_epi8(static_cast<char>(pr.a2));
   const __m256i b1 = _mm256_set1_epi8(static_cast<char>(pr.b1)), b2 = _mm256_set1_epi8(static_cast<char>(pr.b2));
-  for (; last - p >= 32; p += 32) {
-    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + pr.i1));
-    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + pr.i2));
-    __m256i hits;
-    if (pr.oneCase)
-      hits = _mm256_and_si256(_mm256_cmpeq_epi8(x, a1), _mm256_cmpeq_epi8(y, b1));
-    else
-      hits = _mm256_and_si256(_mm256_or_si256(_mm256_cmpeq_epi8(x, a1), _mm256_cmpeq_epi8(x, a2)),
-                              _mm256_or_si256(_mm256_cmpeq_epi8(y, b1), _mm256_cmpeq_epi8(y, b2)));
-    for (unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(hits)); mask; mask &= mask - 1) {
-      const uint8_t* at = p + __builtin_ctz(mask);
+  for (; last - p >= 64; p += 64) {
+    const __m256i lo = HitsAvx2(p, pr.i1, pr.i2, pr.oneCase, a1, a2, b1, b2);
+    const __m256i hi = HitsAvx2(p + 32, pr.i1, pr.i2, pr.oneCase, a1, a2, b1, b2);
+    const __m256i any = _mm256_or_si256(lo, hi);
+    if (_mm256_testz_si256(any, any)) continue;
+    uint64_t mask = static_cast<uint32_t>(_mm256_movemask_epi8(lo)) |
+                    static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(hi))) << 32;
+    for (; mask; mask &= mask - 1) {
+      const uint8_t* at = p + __builtin_ctzll(mask);
       if (Equals(pr, at)) return at;
     }
   }

@@ -1,6 +1,6 @@
 // Finds a required literal, or the first of a few alternative literals, in
 // a byte range: two of each literal's rarest bytes are tested sixteen (a
-// single literal with AVX2: thirty-two) positions at a time, then the whole
+// single literal with AVX2: sixty-four) positions at a time, then the whole
 // literal is compared. With case
 // folding the literals are lower case and ASCII letters of the text match
 // either case.
@@ -39,8 +39,8 @@ class LiteralFinder {
   static __m128i Hits(const Probe& probe, const uint8_t* p);
   bool Equals(const Probe& probe, const uint8_t* at) const;
   const uint8_t* FindOne(const uint8_t* p, const uint8_t* end) const;
-  // Rounds of 32 starts from p while p + 31 is a possible start no later
-  // than `last`: the first start found, or null with p past the rounds.
+  // Rounds of 64 starts from p while p + 63 is a possible start before
+  // `last`: the first start found, or null with p past the rounds.
   const uint8_t* FindOneAvx2(const uint8_t*& p, const uint8_t* last) const;
   const uint8_t* FindAny(const uint8_t* p, const uint8_t* end) const;
 
