@@ -7,6 +7,7 @@
 #include "ide/MemoryToolServices.h"
 #include "platform/Registry.h"
 #include "shared/controls/VesAbout.h"
+#include "tests/support/AboutBox.h"
 #include "tests/support/TestSupport.h"
 #include "ui/ActionIcons.h"
 #include "ui/ScriptedDialogs.h"
@@ -62,15 +63,8 @@ TEST_F(ExeViewScrnTest, CaptionsMenusAndDefaults) {
 
 TEST_F(ExeViewScrnTest, AboutBoxShowsTheModule) {
   TExeViewScrn w(nullptr, "/opt/vesper/wizards/vespeview.vwz");
-  TScriptedDialogs dialogs;
-  std::string module;
-  dialogs.ExpectModal([&](QWidget& box) {
-    module = static_cast<TVesAbout&>(box).ModuleFileName();
-    return mrOk;
-  }).Text("About ExeView");
-  Action(w, "hmAbout")->trigger();
-  dialogs.Verify();
-  EXPECT_EQ(module, "/opt/vesper/wizards/vespeview.vwz");
+  EXPECT_EQ(test::AboutBoxModule("About ExeView", [&] { Action(w, "hmAbout")->trigger(); }),
+            "/opt/vesper/wizards/vespeview.vwz");
 }
 
 TEST_F(ExeViewScrnTest, PackageTreeWithImportsDependenciesAndStatus) {

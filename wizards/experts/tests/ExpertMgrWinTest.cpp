@@ -6,6 +6,7 @@
 #include "ide/ExptIntf.h"
 #include "ide/MemoryToolServices.h"
 #include "shared/controls/VesAbout.h"
+#include "tests/support/AboutBox.h"
 #include "tools/vesper-ide/ExpertLoader.h"
 #include "ui/ScriptedDialogs.h"
 #include "wizards/experts/ExpertDialogs.h"
@@ -213,15 +214,8 @@ TEST_F(ExpertMgrWinTest, WarnsWhileTheEditedIdeRunsInAnotherProcess) {
 
 TEST_F(ExpertMgrWinTest, AboutBoxShowsTheModule) {
   auto w = Window();
-  TScriptedDialogs dialogs;
-  std::string module;
-  dialogs.ExpectModal([&](QWidget& box) {
-    module = static_cast<TVesAbout&>(box).ModuleFileName();
-    return mrOk;
-  }).Text("About Expert Manager");
-  Action(*w, "hmAbout")->trigger();
-  dialogs.Verify();
-  EXPECT_EQ(module, "/opt/vesper/wizards/vesexpmg.vwz");
+  EXPECT_EQ(test::AboutBoxModule("About Expert Manager", [&] { Action(*w, "hmAbout")->trigger(); }),
+            "/opt/vesper/wizards/vesexpmg.vwz");
 }
 
 // Inside a running IDE: the stand-in IDE's loader with an in-memory IDE.

@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "FavTestSupport.h"
+#include "tests/support/AboutBox.h"
 #include "tests/support/Drops.h"
 #include "ide/MemoryToolServices.h"
 #include "shared/aux/VesMrulist.h"
@@ -413,15 +414,8 @@ TEST_F(FavouritesTest, DefaultsAreEditedAndKeptInTheRegistry) {
 
 TEST_F(FavouritesTest, AboutBoxShowsTheModule) {
   TFavourites w(nullptr, "/opt/vesper/wizards/vesfavor.vwz");
-  TScriptedDialogs dialogs;
-  std::string module;
-  dialogs.ExpectModal([&](QWidget& box) {
-    module = static_cast<TVesAbout&>(box).ModuleFileName();
-    return mrOk;
-  }).Text("About Favourite Files");
-  Action(w, "hmAbout")->trigger();
-  dialogs.Verify();
-  EXPECT_EQ(module, "/opt/vesper/wizards/vesfavor.vwz");
+  EXPECT_EQ(test::AboutBoxModule("About Favourite Files", [&] { Action(w, "hmAbout")->trigger(); }),
+            "/opt/vesper/wizards/vesfavor.vwz");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "ide/MemoryToolServices.h"
 #include "platform/Registry.h"
 #include "shared/controls/VesAbout.h"
+#include "tests/support/AboutBox.h"
 #include "ui/Application.h"
 #include "ui/ScriptedDialogs.h"
 #include "wizards/funcproc/FuncProcWin.h"
@@ -322,15 +323,8 @@ TEST_F(FuncProcWinTest, PrintToPdfAndPreview) {
 
 TEST_F(FuncProcWinTest, AboutBoxShowsTheModule) {
   TFuncProc w(nullptr, "/opt/vesper/wizards/vesprocs.vwz");
-  TScriptedDialogs dialogs;
-  std::string module;
-  dialogs.ExpectModal([&](QWidget& box) {
-    module = static_cast<TVesAbout&>(box).ModuleFileName();
-    return mrOk;
-  }).Text("About Function/Procedures");
-  Action(w, "hmAbout")->trigger();
-  dialogs.Verify();
-  EXPECT_EQ(module, "/opt/vesper/wizards/vesprocs.vwz");
+  EXPECT_EQ(test::AboutBoxModule("About Function/Procedures", [&] { Action(w, "hmAbout")->trigger(); }),
+            "/opt/vesper/wizards/vesprocs.vwz");
 }
 
 }  // namespace

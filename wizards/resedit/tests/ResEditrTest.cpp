@@ -11,6 +11,7 @@
 #include "ResEditTestSupport.h"
 #include "ide/MemoryToolServices.h"
 #include "shared/controls/VesAbout.h"
+#include "tests/support/AboutBox.h"
 #include "ui/Application.h"
 #include "ui/QtText.h"
 #include "ui/ScriptedDialogs.h"
@@ -402,15 +403,8 @@ TEST_F(ResEditrTest, PrintsTheShownPageToPdf) {
 TEST_F(ResEditrTest, AboutBoxAndHelp) {
   TResEditr w(nullptr, "/opt/vesper/wizards/vesredit.vwz");
   w.SetHelpFile(dir_ + "/vesredit.html");
-  TScriptedDialogs dialogs;
-  std::string module;
-  dialogs.ExpectModal([&](QWidget& box) {
-    module = static_cast<TVesAbout&>(box).ModuleFileName();
-    return mrOk;
-  }).Text("About Resource Editor");
-  Action(w, "hmAbout")->trigger();
-  dialogs.Verify();
-  EXPECT_EQ(module, "/opt/vesper/wizards/vesredit.vwz");
+  EXPECT_EQ(test::AboutBoxModule("About Resource Editor", [&] { Action(w, "hmAbout")->trigger(); }),
+            "/opt/vesper/wizards/vesredit.vwz");
   std::string opened;
   THelpViewer previous = SetHelpViewer([&](const std::string& url) {
     opened = url;

@@ -22,6 +22,7 @@
 #include "platform/Registry.h"
 #include "platform/filer/FormConverter.h"
 #include "shared/controls/VesAbout.h"
+#include "tests/support/AboutBox.h"
 #include "tests/support/TestSupport.h"
 #include "ui/Application.h"
 #include "ui/FileViewer.h"
@@ -98,15 +99,8 @@ TEST_F(ResViewScrnTest, StartsEmptyWithItsCommandsDisabled) {
   EXPECT_TRUE(Action("tbDetails")->isChecked());
   EXPECT_EQ(Action("miEditCopy")->shortcuts(),
             (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)}));
-  TScriptedDialogs dialogs;
-  std::string module;
-  dialogs.ExpectModal([&](QWidget& box) {
-    module = static_cast<TVesAbout&>(box).ModuleFileName();
-    return mrOk;
-  }).Text("About Compiled Resources");
-  Action("hmAbout")->trigger();
-  dialogs.Verify();
-  EXPECT_EQ(module, "/opt/vesper/wizards/vesrexpl.vwz");
+  EXPECT_EQ(test::AboutBoxModule("About Compiled Resources", [&] { Action("hmAbout")->trigger(); }),
+            "/opt/vesper/wizards/vesrexpl.vwz");
 }
 
 TEST_F(ResViewScrnTest, TreeAndTypeListingsOfExecutablesAndResourceFiles) {
