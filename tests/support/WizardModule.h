@@ -14,7 +14,9 @@
 #include "platform/Files.h"
 #include "platform/Registry.h"
 #include "tests/support/TestSupport.h"
+#include "platform/StringList.h"
 #include "ui/Application.h"
+#include "ui/PagedForm.h"
 #include "ui/ScriptedDialogs.h"
 
 namespace vesper::test {
@@ -77,6 +79,32 @@ inline std::string ModalWindowTitle(const std::function<void()>& show) {
   show();
   dialogs.Verify();
   return title;
+}
+
+// What the modal paged window of run strings showed.
+struct TPagedRun {
+  std::vector<std::string> Captions;  // of its pages
+  std::string Title, HelpFile;
+};
+
+// Runs `files` as run strings through `runner`, whose modal window is a
+// paged window that opens them once the event loop runs.
+inline TPagedRun RunPagedFiles(IVesperRunStrings& runner, const std::vector<std::string>& files) {
+  TScriptedDialogs dialogs;
+  TPagedRun run;
+  dialogs.ExpectModal([&](QWidget& window) {
+    auto& form = static_cast<TPagedForm&>(window);
+    for (int i = 0; i < 20 && form.PageCount() < 2; ++i) ProcessMessages();
+    for (int i = 0; i < form.PageCount(); ++i) run.Captions.push_back(form.SheetCaption(i));
+    run.Title = form.windowTitle().toStdString();
+    run.HelpFile = form.HelpFile();
+    return mrOk;
+  });
+  TStringList strings;
+  for (const std::string& file : files) strings.Add(file);
+  runner.RunStrings(&strings, 0);
+  dialogs.Verify();
+  return run;
 }
 
 // The visible top-level windows of class W.

@@ -27,27 +27,11 @@ TEST_F(FileViewWizardTest, RunStringsOpensTheFilesInAModalWindow) {
   const std::string a = File("a.pas", "unit a;\n"), b = File("b.bin", std::string("\0\1\2", 3));
   ComPtr<IVesperRunStrings> runner = Create<IVesperRunStrings>();
   ASSERT_TRUE(runner.Get());
-  TScriptedDialogs dialogs;
-  std::vector<std::string> captions;
-  std::string title, help;
-  dialogs.ExpectModal([&](QWidget& window) {
-    auto& form = static_cast<TViewForm&>(window);
-    for (int i = 0; i < 20 && form.PageCount() < 2; ++i) ProcessMessages();
-    for (int i = 0; i < form.PageCount(); ++i) captions.push_back(form.SheetCaption(i));
-    title = form.windowTitle().toStdString();
-    help = form.HelpFile();
-    return mrOk;
-  });
-  TStringList strings;
-  strings.Add(a);
-  strings.Add(dir_ + "/missing.txt");
-  strings.Add(b);
-  runner->RunStrings(&strings, 0);
-  dialogs.Verify();
-  EXPECT_EQ(captions, (std::vector<std::string>{"a", "b"}));
-  EXPECT_EQ(title, "View - " + b);
-  EXPECT_EQ(ExtractFileName(help), "vesfview.html");
-  EXPECT_TRUE(FileExists(help)) << help;
+  const TPagedRun run = RunPagedFiles(*runner.Get(), {a, dir_ + "/missing.txt", b});
+  EXPECT_EQ(run.Captions, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(run.Title, "View - " + b);
+  EXPECT_EQ(ExtractFileName(run.HelpFile), "vesfview.html");
+  EXPECT_TRUE(FileExists(run.HelpFile)) << run.HelpFile;
 }
 
 // Execute shows one window, opens no file and reuses the window; it goes

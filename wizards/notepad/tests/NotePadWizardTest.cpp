@@ -29,25 +29,10 @@ TEST_F(NotePadWizardTest, RunStringsOpensTheFilesInAModalWindow) {
   const std::string a = File("a.pas", "unit a;\n"), b = File("b.txt", "b\n");
   ComPtr<IVesperRunStrings> runner = Create<IVesperRunStrings>();
   ASSERT_TRUE(runner.Get());
-  TScriptedDialogs dialogs;
-  std::vector<std::string> captions;
-  std::string help;
-  dialogs.ExpectModal([&](QWidget& window) {
-    auto& form = static_cast<TEditForm&>(window);
-    for (int i = 0; i < 20 && form.PageCount() < 2; ++i) ProcessMessages();
-    for (int i = 0; i < form.PageCount(); ++i) captions.push_back(form.SheetCaption(i));
-    help = form.HelpFile();
-    return mrOk;
-  });
-  TStringList strings;
-  strings.Add(a);
-  strings.Add(dir_ + "/missing.txt");
-  strings.Add(b);
-  runner->RunStrings(&strings, 0);
-  dialogs.Verify();
-  EXPECT_EQ(captions, (std::vector<std::string>{"a", "b"}));
-  EXPECT_EQ(ExtractFileName(help), "vesnotes.html");
-  EXPECT_TRUE(FileExists(help)) << help;
+  const TPagedRun run = RunPagedFiles(*runner.Get(), {a, dir_ + "/missing.txt", b});
+  EXPECT_EQ(run.Captions, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(ExtractFileName(run.HelpFile), "vesnotes.html");
+  EXPECT_TRUE(FileExists(run.HelpFile)) << run.HelpFile;
 }
 
 // Execute shows one window and reuses it; unloading asks for unsaved pages
