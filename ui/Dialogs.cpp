@@ -186,4 +186,10 @@ std::string InputBox(const std::string& caption, const std::string& prompt,
   return Dialogs().InputQuery(caption, prompt, value) ? value : defaultValue;
 }
 
+std::string OpenFileName(QWidget* owner, const std::string& filter, const std::string& stateKey,
+                         const std::string& defaultExt) {
+  TFileDialogRequest request{.filter = filter, .defaultExt = defaultExt, .stateKey = stateKey, .owner = owner};
+  return Dialogs().OpenDialog(request) ? request.fileName : std::string();
+}
+
 }  // namespace vesper

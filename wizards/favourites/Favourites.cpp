@@ -416,12 +416,8 @@ void TFavourites::fmNewClick() {
 
 void TFavourites::fmOpenClick() {
   if (!AskToSave(CurrentName() + " has been modified, save changes ?")) return;
-  TFileDialogRequest request;
-  request.filter = kFavFilter;
-  request.defaultExt = "fav";
-  request.stateKey = "FavFiles";
-  request.owner = this;
-  if (Dialogs().OpenDialog(request)) OpenFile(request.fileName);
+  const std::string fileName = OpenFileName(this, kFavFilter, "FavFiles", "fav");
+  if (!fileName.empty()) OpenFile(fileName);
 }
 
 void TFavourites::OpenRecent(const std::string& fileName) {

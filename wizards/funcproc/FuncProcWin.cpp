@@ -485,12 +485,8 @@ void TFuncProc::GotoRoutine(TRoutineList list, int row) {
 }
 
 void TFuncProc::OpenClick() {
-  TFileDialogRequest request;
-  request.filter = kFilter;
-  request.defaultExt = "pas";
-  request.stateKey = "FuncProc";
-  request.owner = this;
-  if (Dialogs().OpenDialog(request)) LoadFile(request.fileName, true);
+  const std::string fileName = OpenFileName(this, kFilter, "FuncProc", "pas");
+  if (!fileName.empty()) LoadFile(fileName, true);
 }
 
 void TFuncProc::dragEnterEvent(QDragEnterEvent* event) {

@@ -508,12 +508,8 @@ void TProjectManager::fmNewClick() {
 }
 
 void TProjectManager::fmOpenClick() {
-  TFileDialogRequest request;
-  request.filter = kOutlineFilter;
-  request.defaultExt = "otl";
-  request.stateKey = "Projmate";
-  request.owner = this;
-  if (Dialogs().OpenDialog(request)) OpenOutline(request.fileName, true);
+  const std::string fileName = OpenFileName(this, kOutlineFilter, "Projmate", "otl");
+  if (!fileName.empty()) OpenOutline(fileName, true);
 }
 
 void TProjectManager::OpenRecent(const std::string& fileName) { OpenOutline(fileName, false); }

@@ -746,12 +746,8 @@ bool TResEditr::SaveAs() {
 
 void TResEditr::fmOpenClick() {
   if (!AskToSave()) return;
-  TFileDialogRequest request;
-  request.filter = kProjectFilter;
-  request.defaultExt = "VRF";
-  request.stateKey = "ResEditor";
-  request.owner = this;
-  if (Dialogs().OpenDialog(request)) OpenProject(request.fileName);
+  const std::string fileName = OpenFileName(this, kProjectFilter, "ResEditor", "VRF");
+  if (!fileName.empty()) OpenProject(fileName);
 }
 
 void TResEditr::fmNewClick() {

@@ -501,13 +501,10 @@ void TResViewScrn::PostStartFile() {
 }
 
 void TResViewScrn::FileOpen() {
-  TFileDialogRequest request;
-  request.filter = kOpenFilter;
-  request.stateKey = kStateKey;
-  request.owner = this;
-  if (!Dialogs().OpenDialog(request)) return;
-  mru_->AddItem(request.fileName);
-  OpenFile(request.fileName, false);
+  const std::string fileName = OpenFileName(this, kOpenFilter, kStateKey);
+  if (fileName.empty()) return;
+  mru_->AddItem(fileName);
+  OpenFile(fileName, false);
 }
 
 void TResViewScrn::OpenFile(const std::string& fileName, bool addToMru) {
