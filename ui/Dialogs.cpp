@@ -186,10 +186,26 @@ std::string InputBox(const std::string& caption, const std::string& prompt,
   return Dialogs().InputQuery(caption, prompt, value) ? value : defaultValue;
 }
 
+namespace {
+
+std::string FileName(bool save, QWidget* owner, const std::string& filter, const std::string& stateKey,
+                     const std::string& defaultExt, const std::string& fileName) {
+  TFileDialogRequest request{
+      .filter = filter, .fileName = fileName, .defaultExt = defaultExt, .stateKey = stateKey, .owner = owner};
+  const bool chosen = save ? Dialogs().SaveDialog(request) : Dialogs().OpenDialog(request);
+  return chosen ? request.fileName : std::string();
+}
+
+}  // namespace
+
 std::string OpenFileName(QWidget* owner, const std::string& filter, const std::string& stateKey,
-                         const std::string& defaultExt) {
-  TFileDialogRequest request{.filter = filter, .defaultExt = defaultExt, .stateKey = stateKey, .owner = owner};
-  return Dialogs().OpenDialog(request) ? request.fileName : std::string();
+                         const std::string& defaultExt, const std::string& fileName) {
+  return FileName(false, owner, filter, stateKey, defaultExt, fileName);
+}
+
+std::string SaveFileName(QWidget* owner, const std::string& filter, const std::string& stateKey,
+                         const std::string& defaultExt, const std::string& fileName) {
+  return FileName(true, owner, filter, stateKey, defaultExt, fileName);
 }
 
 }  // namespace vesper

@@ -196,10 +196,12 @@ void ShowMessage(const std::string& text);
 // The text entered, or `defaultValue` when the box was cancelled.
 std::string InputBox(const std::string& caption, const std::string& prompt,
                      const std::string& defaultValue);
-// The open dialog for one file over `owner` on `filter`, its folder kept
-// under `stateKey`, `defaultExt` added to a name without one: the file
-// chosen, "" when cancelled.
+// The open (save) dialog for one file over `owner` on `filter`, its folder
+// kept under `stateKey`, `defaultExt` added to a name without one, starting
+// on `fileName`: the file chosen, "" when cancelled.
 std::string OpenFileName(QWidget* owner, const std::string& filter, const std::string& stateKey,
-                         const std::string& defaultExt = "");
+                         const std::string& defaultExt = "", const std::string& fileName = "");
+std::string SaveFileName(QWidget* owner, const std::string& filter, const std::string& stateKey,
+                         const std::string& defaultExt = "", const std::string& fileName = "");
 
 }  // namespace vesper

@@ -387,13 +387,8 @@ bool TFavourites::SaveFile(const std::string& fileName) {
 bool TFavourites::Save() { return fileName_.empty() ? SaveAs() : SaveFile(fileName_); }
 
 bool TFavourites::SaveAs() {
-  TFileDialogRequest request;
-  request.filter = kFavFilter;
-  request.defaultExt = "fav";
-  request.fileName = fileName_;
-  request.stateKey = "FavFiles";
-  request.owner = this;
-  return Dialogs().SaveDialog(request) && SaveFile(request.fileName);
+  const std::string fileName = SaveFileName(this, kFavFilter, "FavFiles", "fav", fileName_);
+  return !fileName.empty() && SaveFile(fileName);
 }
 
 bool TFavourites::AskToSave(const std::string& question) {

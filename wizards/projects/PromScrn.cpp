@@ -465,16 +465,10 @@ bool TProjectManager::Save() { return fileName_.empty() ? SaveAs() : SaveFile(fi
 
 bool TProjectManager::SaveAs() {
   bool unnamed = fileName_.empty();
-  TFileDialogRequest request;
-  request.filter = kOutlineFilter;
-  request.defaultExt = "otl";
-  request.fileName = fileName_;
-  request.stateKey = "Projmate";
-  request.owner = this;
-  if (!Dialogs().SaveDialog(request) || !SaveFile(request.fileName)) return false;
-  if (unnamed && MessageDlg("Set " + request.fileName + " as Default Profile ?", mtConfirmation, mbYesNoCancel) ==
-                     mrYes)
-    options_.ProFile = request.fileName;
+  const std::string fileName = SaveFileName(this, kOutlineFilter, "Projmate", "otl", fileName_);
+  if (fileName.empty() || !SaveFile(fileName)) return false;
+  if (unnamed && MessageDlg("Set " + fileName + " as Default Profile ?", mtConfirmation, mbYesNoCancel) == mrYes)
+    options_.ProFile = fileName;
   return true;
 }
 
@@ -520,13 +514,10 @@ void TProjectManager::fmExitClick() {
 }
 
 std::string TProjectManager::ChooseProject(const std::string& start) {
-  TFileDialogRequest request;
-  request.filter = cppBuilder_ ? "C++Builder Projects (*.mak)|*.MAK"
-                               : "Delphi Projects (*.dpr)|*.DPR|Package projects (*.dpk) | *.DPK";
-  request.fileName = start;
-  request.stateKey = "ProjmateProjects";
-  request.owner = this;
-  return Dialogs().OpenDialog(request) ? request.fileName : "";
+  return OpenFileName(this,
+                      cppBuilder_ ? "C++Builder Projects (*.mak)|*.MAK"
+                                  : "Delphi Projects (*.dpr)|*.DPR|Package projects (*.dpk) | *.DPK",
+                      "ProjmateProjects", "", start);
 }
 
 void TProjectManager::emAddProjectClick() {

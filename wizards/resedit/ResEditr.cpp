@@ -724,22 +724,17 @@ bool TResEditr::Save() {
 }
 
 bool TResEditr::SaveAs() {
-  TFileDialogRequest request;
-  request.filter = kProjectFilter;
-  request.defaultExt = "VRF";
-  request.fileName = res_->FileName();
-  request.stateKey = "ResEditor";
-  request.owner = this;
-  if (!Dialogs().SaveDialog(request)) return false;
+  const std::string fileName = SaveFileName(this, kProjectFilter, "ResEditor", "VRF", res_->FileName());
+  if (fileName.empty()) return false;
   std::string previous = res_->FileName();
-  res_->SetFileName(request.fileName);
+  res_->SetFileName(fileName);
   if (!Save()) {
     res_->SetFileName(previous);
     return false;
   }
-  SetRootText(ExtractFileName(request.fileName));
-  setWindowTitle("[ " + FileNameToQString(request.fileName) + " ]");
-  mru_->AddItem(request.fileName);
+  SetRootText(ExtractFileName(fileName));
+  setWindowTitle("[ " + FileNameToQString(fileName) + " ]");
+  mru_->AddItem(fileName);
   SetProjectCommands(true);
   return true;
 }
