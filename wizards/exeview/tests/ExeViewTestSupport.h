@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Files.h"
+#include "tests/support/Widgets.h"
 #include "ui/Application.h"
 #include "wizards/exeview/ExeViewScrn.h"
 
@@ -20,8 +21,6 @@ inline std::string Fixture(const std::string& name) { return std::string(VESPER_
 
 #define REQUIRE_PE_FIXTURES() \
   if (!FileExists(::vesper::test::Fixture("pkga.dpl"))) GTEST_SKIP() << "PE fixtures were not built"
-
-inline QAction* Action(QWidget& window, const char* name) { return window.findChild<QAction*>(name); }
 
 // Row texts of the list view.
 inline std::vector<std::string> ListRows(QWidget& window) {

@@ -17,13 +17,12 @@
 #include "platform/Files.h"
 #include "platform/Registry.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Widgets.h"
 #include "ui/Application.h"
 
 namespace vesper::test {
 
 inline std::string ExpertFixture(const std::string& name) { return std::string(VESPER_EXPERT_FIXTURES) + "/" + name; }
-
-inline QAction* Action(QWidget& window, const char* name) { return window.findChild<QAction*>(name); }
 
 // A fresh registry for the experts and a fresh record file for the fixtures.
 class ExpertTestBase : public ::testing::Test {

@@ -14,6 +14,7 @@
 #include "platform/Files.h"
 #include "platform/Registry.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Widgets.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "ui/QtText.h"
@@ -21,8 +22,6 @@
 #include "wizards/favourites/core/FavFile.h"
 
 namespace vesper::test {
-
-inline QAction* Action(QWidget& window, const char* name) { return window.findChild<QAction*>(name); }
 
 // Fresh options: no default list, automatic methods on (or as given).
 inline void ResetFavOptions(bool autoPick = true) {

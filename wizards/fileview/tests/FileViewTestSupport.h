@@ -10,18 +10,13 @@
 
 #include "platform/Registry.h"
 #include "tests/support/FolderTest.h"
+#include "tests/support/Widgets.h"
 #include "ui/Application.h"
 #include "wizards/fileview/ViewForm.h"
 
 namespace vesper::fileview::test {
 
 using namespace vesper::test;
-
-inline QAction* Action(QWidget& window, const char* name) {
-  QAction* action = window.findChild<QAction*>(name);
-  EXPECT_TRUE(action) << name;
-  return action;
-}
 
 // "line 1\n" ... "line N\n".
 inline std::string NumberedLines(int n) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/support/TestSupport.h"
+#include "tests/support/Widgets.h"
 #include "wizards/funcproc/core/RoutineLists.h"
 
 namespace vesper::funcproc {
@@ -18,7 +19,7 @@ inline std::string Unit(const std::string& name) {
   return test::SourceDir() + "/wizards/funcproc/core/tests/fixtures/" + name;
 }
 
-inline QAction* Action(QWidget& window, const char* name) { return window.findChild<QAction*>(name); }
+using test::Action;
 
 inline std::ostream& operator<<(std::ostream& os, const TRoutineEntry& e) { return os << e.Line << ":" << e.Text; }
 

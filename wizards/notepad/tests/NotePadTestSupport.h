@@ -12,6 +12,7 @@
 #include "platform/Registry.h"
 #include "shared/aux/VesTovcrule.h"
 #include "tests/support/FolderTest.h"
+#include "tests/support/Widgets.h"
 #include "ui/Application.h"
 #include "ui/QtText.h"
 #include "wizards/notepad/EditForm.h"
@@ -19,12 +20,6 @@
 namespace vesper::notepad::test {
 
 using namespace vesper::test;
-
-inline QAction* Action(QWidget& window, const char* name) {
-  QAction* action = window.findChild<QAction*>(name);
-  EXPECT_TRUE(action) << name;
-  return action;
-}
 
 // Types `text` at a line and column of the editor, as the user would.
 inline void TypeAt(TVesRulerTextFileEditor& editor, int line, int column, const std::string& utf8) {

@@ -9,11 +9,10 @@
 
 #include "platform/Registry.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Widgets.h"
 #include "ui/Application.h"
 
 namespace vesper::test {
-
-inline QAction* Action(QWidget& window, const char* name) { return window.findChild<QAction*>(name); }
 
 // Fresh options and no debug flag; `profile` as the default profile.
 inline void ResetProjectOptions(const std::string& profile = "") {

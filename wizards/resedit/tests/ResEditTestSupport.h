@@ -16,13 +16,12 @@
 #include "platform/Files.h"
 #include "platform/Registry.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/Widgets.h"
 #include "ui/Dialogs.h"
 #include "wizards/resedit/core/Resources.h"
 #include "wizards/resedit/core/tests/ResFixtures.h"
 
 namespace vesper::test {
-
-inline QAction* Action(QWidget& window, const char* name) { return window.findChild<QAction*>(name); }
 
 // Types into a field as the keyboard does (textEdited follows).
 inline void Type(QWidget& parent, const char* field, const QString& text) {
