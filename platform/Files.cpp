@@ -196,7 +196,7 @@ std::vector<TSearchRec> FindFiles(const std::string& folder, std::string_view ma
   return out;
 }
 
-std::string ReadFileBytes(const std::string& path) {
+std::string ReadFileBytes(const std::string& path, size_t limit) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw EFOpenError("Cannot open file " + path);
   struct stat st;
@@ -204,19 +204,26 @@ std::string ReadFileBytes(const std::string& path) {
     ::close(fd);
     throw EFOpenError("Cannot open file " + path);
   }
-  std::string data;
+  // Read in place up to the size the file has, then in chunks for whatever
+  // it has grown by (or all of it when the size says nothing, as for pipes).
+  std::string data(S_ISREG(st.st_mode) ? std::min(limit, size_t(std::max<off_t>(st.st_size, 0))) : 0, '\0');
+  size_t used = 0;
   char buf[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+  while (used < limit) {
+    const bool inPlace = used < data.size();
+    char* to = inPlace ? data.data() + used : buf;
+    ssize_t n = ::read(fd, to, inPlace ? data.size() - used : std::min(sizeof buf, limit - used));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       ::close(fd);
       throw EReadError("Stream read error");
     }
     if (n == 0) break;
-    data.append(buf, size_t(n));
+    if (!inPlace) data.append(buf, size_t(n));
+    used += size_t(n);
   }
   ::close(fd);
+  data.resize(used);
   return data;
 }
 

@@ -64,8 +64,9 @@ struct TSearchRec {
 // entries need faHidden; "." and ".." are never listed. Sorted by name.
 std::vector<TSearchRec> FindFiles(const std::string& folder, std::string_view masks, unsigned attr);
 
-// The whole file; raises EFOpenError "Cannot open file %s" when unreadable.
-std::string ReadFileBytes(const std::string& path);
+// The whole file, or its first `limit` bytes; raises EFOpenError "Cannot
+// open file %s" when unreadable.
+std::string ReadFileBytes(const std::string& path, size_t limit = SIZE_MAX);
 // Writes a temporary file in the same folder, flushes it and renames it over
 // `path`; on failure the previous file is untouched and EFCreateError or
 // EWriteError is raised.

@@ -71,6 +71,23 @@ TEST(Files, AtomicSaveReplacesAndKeepsMode) {
   EXPECT_THROW(ReadFileBytes(dir + "/none"), EFOpenError);
 }
 
+TEST(Files, ReadFileBytesWholeOrFirstBytes) {
+  std::string dir = MakeTempSubdir("read");
+  std::string f = dir + "/data.bin";
+  std::string data(200000, 'x');
+  data[0] = 'a';
+  data.back() = 'z';
+  SaveFileAtomic(f, data);
+  EXPECT_EQ(ReadFileBytes(f), data);
+  EXPECT_EQ(ReadFileBytes(f, 3), "axx");
+  EXPECT_EQ(ReadFileBytes(f, data.size() + 10), data);
+  EXPECT_EQ(ReadFileBytes(f, 0), "");
+  // Files that tell no size are read to their end all the same.
+  const std::string status = ReadFileBytes("/proc/self/status");
+  EXPECT_NE(status.find("Name:"), std::string::npos);
+  EXPECT_EQ(ReadFileBytes("/proc/self/status", 5), "Name:");
+}
+
 TEST(Streams, MemoryAndFileStreams) {
   TMemoryStream m;
   m.WriteDWord(0x01020304);
