@@ -46,14 +46,13 @@ QTextDocument::FindFlags FlagsOf(TSearchOptions options) {
   return flags;
 }
 
-// Files from this size on open in two steps; the first shows this many bytes.
+// Files from this size on open in two steps; the first reads this many bytes.
 constexpr size_t kBackgroundLoadSize = size_t(1) << 20;
 constexpr size_t kFirstScreenBytes = size_t(64) << 10;
 
-// The start of `bytes` up to its last line end within `count` bytes (all of
-// `count` when there is none), never splitting a CR LF.
-std::string_view FirstLines(std::string_view bytes, size_t count) {
-  std::string_view head = bytes.substr(0, count);
+// `head` up to its last line end (all of it when there is none), never
+// splitting a CR LF.
+std::string_view FirstLines(std::string_view head) {
   const size_t end = head.find_last_of('\n');
   if (end != std::string_view::npos) return head.substr(0, end + 1);
   const size_t cr = head.find_last_of('\r');
@@ -149,8 +148,9 @@ void TTextFileEditor::NewFile(const std::string& name) {
 
 void TTextFileEditor::Open(const std::string& path) {
   FinishLoading();
-  std::string bytes = ReadFileBytes(path);
-  const TFileStamp stamp = FileStampOf(path);
+  // Of a large file only the first lines are read here.
+  const bool large = FileStampOf(path).size >= static_cast<int64_t>(kBackgroundLoadSize);
+  std::string bytes = ReadFileBytes(path, large ? kFirstScreenBytes : SIZE_MAX);
   for (auto& m : markers_) m = QTextCursor();
   blockBegin_ = blockEnd_ = QTextCursor();
   setExtraSelections({});
@@ -159,12 +159,12 @@ void TTextFileEditor::Open(const std::string& path) {
     loadFailed_ = false;
     setReadOnly(false);
   }
-  if (bytes.size() >= kBackgroundLoadSize) {
-    StartLoad(std::move(bytes), stamp);
+  if (large) {
+    StartLoad(path, bytes);
     return;
   }
   TTextFile file;
-  file.SetLoaded(std::move(bytes), stamp);
+  file.SetLoaded(std::move(bytes), FileStampOf(path));
   setPlainText(QString::fromStdString(file.Text()));
   file_ = std::move(file);
   moveCursor(QTextCursor::Start);
@@ -172,11 +172,12 @@ void TTextFileEditor::Open(const std::string& path) {
   ShowStatus();
 }
 
-// Shows the first lines read-only and builds the whole text on a worker
-// thread; ShowLoaded takes it over when it is done (or FinishLoading sooner).
-void TTextFileEditor::StartLoad(std::string bytes, const TFileStamp& stamp) {
+// Shows the first lines read-only and reads and builds the whole text on a
+// worker thread; ShowLoaded takes it over when it is done (or FinishLoading
+// sooner).
+void TTextFileEditor::StartLoad(const std::string& path, std::string_view head) {
   TTextFile first;
-  first.SetBytes(std::string(FirstLines(bytes, kFirstScreenBytes)));
+  first.SetBytes(std::string(FirstLines(head)));
   setPlainText(QString::fromStdString(first.Text()));
   moveCursor(QTextCursor::Start);
   load_ = std::make_unique<TLoad>();
@@ -185,9 +186,10 @@ void TTextFileEditor::StartLoad(std::string bytes, const TFileStamp& stamp) {
   setReadOnly(true);
   load.generation = ++loads_;
   QThread* owner = thread();
-  load.worker = std::thread([this, &load, owner, bytes = std::move(bytes), stamp]() mutable {
+  load.worker = std::thread([this, &load, owner, path] {
     try {
-      load.file.SetLoaded(std::move(bytes), stamp);
+      std::string bytes = ReadFileBytes(path);
+      load.file.SetLoaded(std::move(bytes), FileStampOf(path));
       auto document = std::make_unique<QTextDocument>();
       document->setPlainText(QString::fromStdString(load.file.Text()));
       document->moveToThread(owner);
@@ -630,10 +632,10 @@ bool TTextFileEditor::event(QEvent* e) {
 }
 
 void TTextFileEditor::keyPressEvent(QKeyEvent* e) {
-  FinishLoading();
   bool consumed = false;
   const int command = controller_->Translate(KeyOf(*e), consumed);
   if (!consumed) {
+    FinishLoading();
     QTextEdit::keyPressEvent(e);
     return;
   }
@@ -786,9 +788,12 @@ void TTextFileEditor::BlockCommand(int command) {
 }
 
 void TTextFileEditor::ExecuteCommand(int command) {
-  FinishLoading();
   const bool select = command & ccSelect;
   const int cmd = command & ~ccSelect;
+  // Moving about the first lines of a large file needs not wait for the rest
+  // (the end of the text does).
+  const bool withinFirstLines = (cmd >= ccLeft && cmd <= ccTopOfText) || cmd == ccScrollUp || cmd == ccScrollDown;
+  if (!withinFirstLines) FinishLoading();
   if (cmd >= ccSetMarker0 && cmd < ccSetMarker0 + 10) {
     const int n = cmd - ccSetMarker0;
     if (IsMarkerSet(n) && markers_[n].position() == textCursor().position()) ClearMarker(n);

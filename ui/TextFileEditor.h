@@ -9,9 +9,10 @@
 // unchanged text written back byte for byte).
 //
 // A large file opens in two steps: its first lines show at once, read-only,
-// while the whole text is decoded and built into a document on a worker
-// thread; the document then replaces them. Every call that reads or changes
-// the text or the caret waits for that first, so callers see the whole file.
+// while the whole file is read, decoded and built into a document on a
+// worker thread; the document then replaces them. Every call that reads or
+// changes the text or the caret waits for that first, so callers see the
+// whole file; only keys and commands that move about the lines shown do not.
 #pragma once
 
 #include <QTextCursor>
@@ -157,7 +158,7 @@ class TTextFileEditor : public QTextEdit {
  private:
   friend class TMarkerGutter;
   struct TLoad;
-  void StartLoad(std::string bytes, const TFileStamp& stamp);
+  void StartLoad(const std::string& path, std::string_view head);
   void ShowLoaded(int generation);
   QTextCursor CursorAt(int line, int column) const;
   void PaintMarkers(QPainter& painter, int width) const;

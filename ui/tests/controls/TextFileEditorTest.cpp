@@ -190,16 +190,27 @@ TEST_F(TextFileEditorTest, OpenSaveKeepsBytesAndEncoding) {
   EXPECT_ANY_THROW(editor->Open(dir + "/missing.txt"));
 }
 
+namespace {
+
+// A file large enough to open in two steps: "line N caf\xe9" in ANSI with CR
+// LF, then "last" as line `lines`.
+std::string WriteLargeFile(const std::string& path, int& lines) {
+  std::string raw;
+  for (lines = 1; raw.size() < (size_t(2) << 20); ++lines) raw += "line " + std::to_string(lines) + " caf\xe9\r\n";
+  raw += "last";
+  test::WriteFile(path, raw);
+  return raw;
+}
+
+}  // namespace
+
 // A large file shows its first lines at once, read-only, and its whole text
 // once built: every reader waits for it, the caret stays where the user put
 // it, and saving writes the same bytes.
 TEST_F(TextFileEditorTest, LargeFileOpensInTwoSteps) {
   const std::string path = test::MakeTempSubdir("large") + "/large.txt";
-  std::string raw;
-  int lines = 1;
-  for (; raw.size() < (size_t(2) << 20); ++lines) raw += "line " + std::to_string(lines) + " caf\xe9\r\n";
-  raw += "last";
-  test::WriteFile(path, raw);
+  int lines = 0;
+  std::string raw = WriteLargeFile(path, lines);
 
   editor->Open(path);
   ASSERT_TRUE(editor->Loading());
@@ -241,6 +252,36 @@ TEST_F(TextFileEditorTest, LargeFileOpensInTwoSteps) {
   editor->Open(path);
   EXPECT_TRUE(editor->Loading());
   editor.reset();
+}
+
+// While the rest loads, keys that move about the lines shown do not wait for
+// it; typing, going to the end and saving do, and see the whole file.
+TEST_F(TextFileEditorTest, LargeFileWhileLoading) {
+  const std::string path = test::MakeTempSubdir("loading") + "/large.txt";
+  int lines = 0;
+  std::string raw = WriteLargeFile(path, lines);
+
+  editor->Open(path);
+  Press(Qt::Key_Down);
+  Press(Qt::Key_Right);
+  Press(Qt::Key_Right);
+  Press(Qt::Key_PageDown);
+  EXPECT_TRUE(editor->Loading());
+  Press(Qt::Key_X, Qt::NoModifier, "x");
+  EXPECT_FALSE(editor->Loading());
+  EXPECT_EQ(editor->LineText(2), "lixne 2 caf\xe9");
+  EXPECT_EQ(editor->CaretColumn(), 4);
+
+  editor->Open(path);
+  Press(Qt::Key_End, Qt::ControlModifier);
+  EXPECT_FALSE(editor->Loading());
+  EXPECT_EQ(editor->CaretLine(), lines);
+
+  test::WriteFile(path, raw + "\r\nmore");
+  editor->Open(path);
+  ASSERT_TRUE(editor->Loading());
+  editor->SaveToFile(path + ".copy");
+  EXPECT_EQ(test::ReadFile(path + ".copy"), raw + "\r\nmore");
 }
 
 TEST_F(TextFileEditorTest, NewFileStartsEmptyAndUnmodified) {

@@ -9,6 +9,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "NotePadTestSupport.h"
 #include "tests/support/Drops.h"
 #include "platform/Files.h"
@@ -457,6 +459,28 @@ TEST_F(EditFormTest, StatusTexts) {
   EXPECT_FALSE(Action(w, "smFind")->isEnabled());  // an empty text
   w.SetActivePage(0);
   EXPECT_TRUE(Action(w, "smFind")->isEnabled());
+}
+
+// A large file still loading is saved or closed whole.
+TEST_F(EditFormTest, LargeFileSavedOrClosedWhileLoading) {
+  std::string raw;
+  for (int n = 1; raw.size() < (size_t(2) << 20); ++n) raw += "line " + std::to_string(n) + "\n";
+  const std::string path = File("large.txt", raw);
+  TEditForm w;
+  w.OpenFile(path);
+  ASSERT_TRUE(w.Editor()->Loading());
+  EXPECT_EQ(w.PanelText("sbStatus"), "Loading");
+  TypeAt(*w.Editor(), 1, 1, "x");
+  EXPECT_TRUE(w.Save());
+  EXPECT_EQ(ReadFile(path), "x" + raw);
+  EXPECT_EQ(w.PanelText("sbBytes"), std::to_string(raw.size() + 1));
+  EXPECT_EQ(w.PanelText("sbLines"), std::to_string(std::count(raw.begin(), raw.end(), '\n') + 1));
+
+  w.OpenFile(File("other.txt", raw));
+  ASSERT_TRUE(w.Editor()->Loading());
+  EXPECT_TRUE(w.close());
+  EXPECT_EQ(w.PageCount(), 0);
+  EXPECT_EQ(ReadFile(dir_ + "/other.txt"), raw);
 }
 
 TEST_F(EditFormTest, InsertFileAtTheCaretLeavesTheClipboard) {
