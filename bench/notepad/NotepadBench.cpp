@@ -1,15 +1,20 @@
 // The notepad window on a large file, one measurement per process:
 //   bench_notepad open FILE     open the file in a page and paint the window
-//   bench_notepad scroll FILE   then page down 300 times, jump to the end and
-//                               back, and type a character at the end
+//   bench_notepad scroll FILE   then run the event loop until the whole text
+//                               is in, page down 300 times, jump to the end
+//                               and back, and type a character at the end
+//   bench_notepad parts FILE    where opening spends its time: reading and
+//                               decoding, Qt's editors, this editor
 // Prints "<what> ms=<elapsed> peak_kb=<max resident>"; for scrolling also
-// when the whole text was in ("loaded ms") and the slowest single step
+// when the whole text was in ("loaded ms"), the longest time the event loop
+// did not run meanwhile ("max_gap_ms") and the slowest single step
 // ("max_step_ms"). Opening ends the process at the first screen.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <sys/resource.h>
 
@@ -97,16 +102,35 @@ int main(int argc, char** argv) {
   notepad::TEditForm window;
   window.resize(1000, 700);
   window.show();
+  const qint64 shown = timer.elapsed();
   window.OpenFile(argv[2], false);
+  const qint64 opened = timer.elapsed();
   window.repaint();
   ProcessMessages();
-  std::printf("open ms=%lld peak_kb=%ld\n", static_cast<long long>(timer.elapsed()), PeakKb());
+  // The window's own start-up, opening the file, painting it.
+  std::printf("open ms=%lld peak_kb=%ld window_ms=%lld file_ms=%lld paint_ms=%lld\n",
+              static_cast<long long>(timer.elapsed()), PeakKb(), static_cast<long long>(shown),
+              static_cast<long long>(opened - shown), static_cast<long long>(timer.elapsed() - opened));
   std::fflush(stdout);
   // The process ends at the first screen, as `less | head` does.
   if (std::strcmp(argv[1], "scroll") != 0) std::_Exit(0);
   TVesRulerTextFileEditor& editor = *window.Editor();
-  const int lines = editor.LineCount();  // waits for the whole text
-  std::printf("loaded ms=%lld lines=%d\n", static_cast<long long>(timer.elapsed()), lines);
+  // The event loop runs while the rest loads: how long until the whole text
+  // is in, and the longest time the window could not answer meanwhile.
+  qint64 longestGap = 0;
+  {
+    QElapsedTimer gap;
+    gap.start();
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { longestGap = std::max(longestGap, gap.restart()); });
+    tick.start(1);
+    while (editor.Loading()) {
+      QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      longestGap = std::max(longestGap, gap.restart());
+    }
+  }
+  std::printf("loaded ms=%lld lines=%d max_gap_ms=%lld\n", static_cast<long long>(timer.elapsed()),
+              editor.LineCount(), static_cast<long long>(longestGap));
   editor.setFocus();
   qint64 slowest = 0;
   auto step = [&](auto action) {

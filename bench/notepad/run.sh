@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# The notepad on a generated Pascal-like source file of NOTEPAD_MB megabytes
-# (default 50): time to the first screen against `less FILE | head`, and the
-# slowest step of scrolling through it. Best of three runs each.
+# The notepad window on a generated Pascal-like source file of NOTEPAD_MB
+# megabytes (default 50): the whole process up to the first painted screen,
+# against the same for an empty file (the start-up of Qt and the window) and
+# against `less FILE | head -n 40`; then, in one process, when the whole text
+# is in, the longest time the event loop was kept from running meanwhile, and
+# 300 page-downs with their slowest step. The first screen is the best of
+# NOTEPAD_ROUNDS (default 3) rounds of three runs (peak memory from
+# /usr/bin/time).
 #
 # Environment: BUILD_DIR (default <repo>/build), NOTEPAD_MB, NOTEPAD_FILE
-# (default a temporary file, removed afterwards).
+# (default a temporary file, removed afterwards), NOTEPAD_ROUNDS.
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/../.." && pwd)
@@ -12,10 +17,10 @@ build=${BUILD_DIR:-$repo/build}
 bench=$build/bench/bench_notepad
 [[ -x $bench ]] || { echo "missing $bench: build the bench_notepad target" >&2; exit 2; }
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-export VESPER_HOME=$(mktemp -d)
 
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp" "$VESPER_HOME"' EXIT
+trap 'rm -rf "$tmp"' EXIT
+export VESPER_HOME=$tmp/home
 file=${NOTEPAD_FILE:-$tmp/big.pas}
 if [[ ! -f $file ]]; then
   awk -v bytes=$(( ${NOTEPAD_MB:-50} * 1024 * 1024 )) 'BEGIN {
@@ -26,23 +31,30 @@ if [[ ! -f $file ]]; then
     print "NEEDLE-AT-THE-END"
   }' > "$file"
 fi
-cat "$file" > /dev/null  # the page cache warm for both
+: > "$tmp/empty.pas"
+cat "$file" > /dev/null  # the page cache warm for every contender alike
 
-best() {  # best wall time (ms) of three runs of a command line
-  local best=999999999
-  for _ in 1 2 3; do
-    local start end
-    start=$(date +%s%N)
-    bash -c "$1" > /dev/null 2>&1 || true
-    end=$(date +%s%N)
-    local ms=$(( (end - start) / 1000000 ))
-    (( ms < best )) && best=$ms
+source "$repo/bench/measure.sh"
+
+# Rounds of three runs each, the three commands taking turns, so that a busy
+# machine slows them alike; the best of all runs counts.
+rounds=${NOTEPAD_ROUNDS:-3}
+declare -A best
+for ((r = 0; r < rounds; ++r)); do
+  for what in big empty peer; do
+    case $what in
+      big) line="'$bench' open '$file'" ;;
+      empty) line="'$bench' open '$tmp/empty.pas'" ;;
+      peer) line="less '$file' | head -n 40" ;;
+    esac
+    result=$(measure "$line")
+    if [[ -z ${best[$what]:-} ]] || (( ${result% *} < ${best[$what]% *} )); then best[$what]=$result; fi
   done
-  echo "$best"
-}
+done
 
 echo "file: $(stat -c %s "$file") bytes, $(wc -l < "$file") lines"
-ours=$(best "'$bench' open '$file'")
-peer=$(best "less '$file' | head -n 40")
-printf "first screen: notepad %d ms, less %d ms, ratio %.1f\n" "$ours" "$peer" "$(echo "scale=4; $ours/($peer+0.5)" | bc)"
-"$bench" scroll "$file"
+row "first screen" "${best[big]}" "${best[peer]}"
+row "empty file" "${best[empty]}" "${best[peer]}"
+printf "opening the file itself: %d ms (first screen less empty file), ratio to the empty file %.2f\n" \
+  $(( ${best[big]% *} - ${best[empty]% *} )) "$(echo "scale=4; ${best[big]% *}/${best[empty]% *}" | bc)"
+"$bench" scroll "$file" 2> /dev/null
