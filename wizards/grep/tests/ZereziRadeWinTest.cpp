@@ -13,6 +13,7 @@
 #include <QTreeView>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ using test::WriteFile;
 struct Tree {
   std::string root = MakeTempSubdir("greptree");
   Tree() {
+    // Fresh for each test: tests add files to it.
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
     WriteFile(root + "/Unit1.pas",
               "unit Unit1;\n\tvar größe: Integer;\tprocedure Alpha;\nprocedure Beta;\nend.");
     WriteFile(root + "/notes.txt", "no match here\r\nPROCEDURE upper\r\n");
