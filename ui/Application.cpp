@@ -14,6 +14,7 @@
 #include "platform/Files.h"
 #include "platform/StrUtils.h"
 #include "ui/Dialogs.h"
+#include "ui/MenuMnemonics.h"
 #include "ui/QtText.h"
 
 namespace vesper {
@@ -48,7 +49,7 @@ QWidget* WindowFromHandle(TWindowHandle handle) {
 
 bool IsWindow(TWindowHandle handle) { return WindowFromHandle(handle) != nullptr; }
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) { InstallMenuMnemonics(*this); }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
   try {
@@ -60,7 +61,10 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 QApplication& EnsureApplication() {
-  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    InstallMenuMnemonics(*app);
+    return *app;
+  }
   if (QCoreApplication::instance())
     throw Exception("The program runs without a graphical user interface");
   if (!HasDisplay())

@@ -28,6 +28,7 @@ bool IsWindow(TWindowHandle handle);
 // handler reaches the application's exception display instead of the loop.
 // That is a safety net only: unwinding through Qt's own frames skips their
 // clean-up, so handlers connected to signals are wrapped with Guarded().
+// Menu bars' mnemonics come before controls' (ui/MenuMnemonics.h).
 class TApplication : public QApplication {
  public:
   TApplication(int& argc, char** argv);
@@ -35,8 +36,9 @@ class TApplication : public QApplication {
 };
 
 // The running QApplication; creates a TApplication when the program has none
-// (a wizard run outside a Qt program). Raises Exception when there is no
-// display to open windows on, or when the program runs a non-GUI Qt core.
+// (a wizard run outside a Qt program). Either way menu bars' mnemonics come
+// before controls'. Raises Exception when there is no display to open windows
+// on, or when the program runs a non-GUI Qt core.
 QApplication& EnsureApplication();
 
 // One pass of the event loop: handles the events that are pending now.
