@@ -1,6 +1,7 @@
 // The stand-in IDE set up as scripts/run.sh does it: the host package in
 // Known Packages and every built wizard module registered with `vesper
-// regsvr`. Each item under "&Vesper" > "Vesper Wizards" must open a window.
+// regsvr`. Each item under "&Vesper" > "Vesper Wizards" must open a window
+// whose keyboard mnemonics work.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -11,6 +12,7 @@
 #include "ide/ExptIntf.h"
 #include "platform/Registry.h"
 #include "ui/QtText.h"
+#include "tests/support/Mnemonics.h"
 #include "tests/support/TestSupport.h"
 #include "tools/vesper-ide/AppBuilder.h"
 #include "tools/vesper-ide/ExpertLoader.h"
@@ -49,8 +51,8 @@ void RegisterAsRunScriptDoes(const std::vector<std::string>& modules) {
   }
 }
 
-// Modal windows are not run: their captions are recorded and they end with
-// Cancel. Any other prompt fails the test.
+// Modal windows are not run: their captions are recorded, their mnemonics
+// walked, and they end with Cancel. Any other prompt fails the test.
 class TModalRecorder : public TScriptedDialogs {
  public:
   std::vector<std::string> Shown;
@@ -58,6 +60,8 @@ class TModalRecorder : public TScriptedDialogs {
  protected:
   TModalResult DoShowModal(QWidget& window) override {
     Shown.push_back(FromQString(window.windowTitle()));
+    ExpectMnemonicsWork(window);
+    window.hide();
     return mrCancel;
   }
 };
@@ -107,6 +111,7 @@ TEST(IdeWizardMenu, EveryRegisteredWizardOpensItsWindowFromTheMenu) {
       EXPECT_EQ(opened.size() + dialogs.Shown.size(), 1u);
       for (QWidget* w : opened) {
         EXPECT_FALSE(w->windowTitle().isEmpty());
+        ExpectMnemonicsWork(*w);
         w->close();
       }
       for (auto& caption : dialogs.Shown) EXPECT_FALSE(caption.empty());
