@@ -92,7 +92,7 @@ function(vesper_wizard name)
   file(GLOB window_tests ${dir}/tests/*.cpp)
   if(window_tests AND gui)
     vesper_test(${module}_tests SOURCES ${window_tests}
-      LIBS ${window_lib} ${core_lib} ${A_TEST_LIBS} vespercontract vesperui_scripted)
+      LIBS ${window_lib} ${core_lib} ${A_TEST_LIBS} vespercontract vesperui_scripted vesper_mnemonictests)
     add_dependencies(${module}_tests vesper)
     if(A_WIZARD)
       add_dependencies(${module}_tests ${module})

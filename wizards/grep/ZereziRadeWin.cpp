@@ -385,7 +385,7 @@ void TZereziRadeWin::CreateCriteria() {
   pathRow->addWidget(history);
   pathRow->addWidget(browse);
   grid->addLayout(pathRow, 0, 1, 1, 3);
-  grid->addWidget(label("&Expression", token_, "lbToken"), 1, 0);
+  grid->addWidget(label("E&xpression", token_, "lbToken"), 1, 0);
   grid->addWidget(token_, 1, 1, 1, 3);
   grid->addWidget(label("File &Spec", fileSpec_, "lbFileSpec"), 2, 0);
   grid->addWidget(fileSpec_, 2, 1);

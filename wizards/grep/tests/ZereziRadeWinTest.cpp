@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeView>
 #include <sys/stat.h>
 
@@ -21,6 +22,7 @@
 #include "platform/Files.h"
 #include "platform/Registry.h"
 #include "platform/filer/FormConverter.h"
+#include "tests/support/Mnemonics.h"
 #include "tests/support/TestSupport.h"
 #include "ui/Application.h"
 #include "ui/FileViewer.h"
@@ -399,6 +401,16 @@ TEST_F(ZereziRadeWinTest, ReportsToPdf) {
   w->tbGrepClick();
   w->Tree().setCurrentIndex(HitNode(*w, 0, 0));
   EXPECT_EQ(Rows(*TextReport(tree.root + "/sub/Deep.pas", w->Viewer())).size(), 1u);
+}
+
+// The menus keep their letters over the criteria's captions; Alt+X reaches
+// the expression box, whose letter is its own.
+TEST_F(ZereziRadeWinTest, MnemonicsOpenTheMenusAndReachTheCriteria) {
+  auto w = NewWindow();
+  test::ExpectMnemonicsWork(*w);
+  QTest::keyClick(w.get(), Qt::Key_X, Qt::AltModifier);
+  auto* token = w->findChild<QComboBox*>("cbToken");
+  EXPECT_TRUE(w->focusWidget() == token || token->isAncestorOf(w->focusWidget()));
 }
 
 }  // namespace
