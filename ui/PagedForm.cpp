@@ -244,4 +244,30 @@ void TPagedForm::ShowFind(TFindRequest request, std::function<void(const TFindEv
   Dialogs().ShowFind(std::move(request));
 }
 
+void TPagedForm::smFindClick() {
+  if (!PrepareFind()) return;
+  TFindRequest request;
+  request.findText = findText_;
+  request.options = findOptions_;
+  ShowFind(std::move(request), [this](const TFindEvent& event) { FindDialog1Find(event); });
+}
+
+void TPagedForm::FindDialog1Find(const TFindEvent& event) {
+  findText_ = event.findText;
+  findOptions_ = event.options & (frDown | frMatchCase | frWholeWord);
+  FindText(true);
+}
+
+void TPagedForm::smFindNextClick() {
+  if (findText_.empty()) {
+    smFindClick();
+    return;
+  }
+  FindText(false);
+}
+
+void TPagedForm::NotFound(const std::string& text) {
+  MessageDlg("Search string '" + text + "' not found", mtInformation, mbOK);
+}
+
 }  // namespace vesper

@@ -119,6 +119,24 @@ class TPagedForm : public QMainWindow {
   // place for it; `onFind` runs guarded.
   void ShowFind(TFindRequest request, std::function<void(const TFindEvent&)> onFind);
 
+  // Find and find next. smFindClick shows the find dialog on findText_ and
+  // findOptions_ once PrepareFind agrees; each press (FindDialog1Find) keeps
+  // its text and its direction, case and whole-word options and calls
+  // FindText. Find next without a text shows the dialog.
+  void smFindClick();
+  void FindDialog1Find(const TFindEvent& event);
+  void smFindNextClick();
+  // False to show no find dialog (no page); may set findText_.
+  virtual bool PrepareFind() = 0;
+  // Searches for findText_ with findOptions_; `fromDialog` for a press of
+  // the find dialog, which the search closes.
+  virtual void FindText(bool fromDialog) = 0;
+  // The message that `text` was not found.
+  static void NotFound(const std::string& text);
+
+  std::string findText_;
+  TFindOptions findOptions_ = frDown;
+
   QMenu* ep_ = nullptr;  // the pages' pop-up menu
   QToolBar* tb_ = nullptr;
 

@@ -366,35 +366,14 @@ void TViewForm::FvShowStatus() {
 
 // --- search ------------------------------------------------------------------
 
-bool TViewForm::Search(bool fromDialog) {
-  if (!viewer_ || findText_.empty()) return false;
+bool TViewForm::PrepareFind() { return viewer_ != nullptr; }
+
+void TViewForm::FindText(bool fromDialog) {
+  if (!viewer_ || findText_.empty()) return;
   THourGlass hourGlass;
   const bool found = viewer_->Search(findText_, SearchOptionsOf(findOptions_));
   if (fromDialog) Dialogs().CloseFind();
-  if (!found) MessageDlg("Search string '" + findText_ + "' not found", mtInformation, mbOK);
-  return found;
-}
-
-void TViewForm::smFindClick() {
-  if (!viewer_) return;
-  TFindRequest request;
-  request.findText = findText_;
-  request.options = findOptions_;
-  ShowFind(std::move(request), [this](const TFindEvent& event) { FindDialog1Find(event); });
-}
-
-void TViewForm::FindDialog1Find(const TFindEvent& event) {
-  findText_ = event.findText;
-  findOptions_ = event.options & (frDown | frMatchCase | frWholeWord);
-  Search(true);
-}
-
-void TViewForm::smFindNextClick() {
-  if (findText_.empty()) {
-    smFindClick();
-    return;
-  }
-  Search(false);
+  if (!found) NotFound(findText_);
 }
 
 void TViewForm::smGotoClick() {

@@ -61,6 +61,8 @@ class TViewForm : public TPagedForm {
   // Dropped files that exist; folders are left out.
   bool Droppable(const std::string& path) const override;
   void PagesChange() override;  // EpChange
+  bool PrepareFind() override;
+  void FindText(bool fromDialog) override;
 
  private:
   void CreateActions();
@@ -77,16 +79,12 @@ class TViewForm : public TPagedForm {
   void FreeSheet(TViewSheet* sheet);
   void ShowCaption();
   bool HasLines() const;
-  bool Search(bool fromDialog);
   std::unique_ptr<TFvTextRep> TextReport();
 
   // Handlers.
   void fmOpenClick();
   void fmPrintClick();
   void fmPpvClick();
-  void smFindClick();
-  void FindDialog1Find(const TFindEvent& event);
-  void smFindNextClick();
   void smGotoClick();
   void omhexClick();
   void omTabsClick();
@@ -98,8 +96,6 @@ class TViewForm : public TPagedForm {
   TFileViewSettings settings_;
   TCommandProcessor controller_;
   QFont font_;
-  std::string findText_;
-  TFindOptions findOptions_ = frDown;
 
   TRulerFileViewer* viewer_ = nullptr;
   TVesMRUFileList* mru_ = nullptr;

@@ -740,10 +740,6 @@ bool TEditForm::eventFilter(QObject* watched, QEvent* event) {
 
 // --- search ------------------------------------------------------------------
 
-void TEditForm::NotFound(const std::string& text) {
-  MessageDlg("Search string '" + text + "' not found", mtInformation, mbOK);
-}
-
 // Searches the current page from the caret, then the pages after it (before
 // it, backward) from their start (end); the page with the match becomes the
 // current one.
@@ -762,32 +758,20 @@ bool TEditForm::SearchPages(const std::string& text, unsigned options) {
   return false;
 }
 
-void TEditForm::smFindClick() {
-  if (!editor_) return;
+// "Find at Cursor": a selection within one line is the text to find.
+bool TEditForm::PrepareFind() {
+  if (!editor_) return false;
   if (settings_.FindAt && editor_->HasSelection()) {
     const std::string selected = editor_->SelectedText();
     if (!selected.empty() && selected.find('\n') == std::string::npos) findText_ = selected;
   }
-  TFindRequest request;
-  request.findText = findText_;
-  request.options = findOptions_;
-  ShowFind(std::move(request), [this](const TFindEvent& event) { FindDialog1Find(event); });
+  return true;
 }
 
-void TEditForm::FindDialog1Find(const TFindEvent& event) {
-  findText_ = event.findText;
-  findOptions_ = event.options & (frDown | frMatchCase | frWholeWord);
+void TEditForm::FindText(bool fromDialog) {
   const bool found = SearchPages(findText_, SearchOptionsOf(findOptions_, false));
-  Dialogs().CloseFind();
+  if (fromDialog) Dialogs().CloseFind();
   if (!found) NotFound(findText_);
-}
-
-void TEditForm::smFindNextClick() {
-  if (findText_.empty()) {
-    smFindClick();
-    return;
-  }
-  if (!SearchPages(findText_, SearchOptionsOf(findOptions_, false))) NotFound(findText_);
 }
 
 void TEditForm::smReplaceClick() {

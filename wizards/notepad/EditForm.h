@@ -67,6 +67,8 @@ class TEditForm : public TPagedForm {
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void PagesChange() override;  // ePagesChange
+  bool PrepareFind() override;
+  void FindText(bool fromDialog) override;
 
  private:
   void CreateActions();
@@ -94,7 +96,6 @@ class TEditForm : public TPagedForm {
   void RefreshStates();
   bool SearchPages(const std::string& text, unsigned options);
   bool ReplaceInPages(const TFindEvent& event);
-  void NotFound(const std::string& text);
 
   // Handlers.
   void fmNewClick();
@@ -103,9 +104,6 @@ class TEditForm : public TPagedForm {
   void fmPrintClick();
   void fmPpvClick();
   void fmSendClick();
-  void smFindClick();
-  void FindDialog1Find(const TFindEvent& event);
-  void smFindNextClick();
   void smReplaceClick();
   void ReplaceDialog1Find(const TFindEvent& event);
   void ReplaceDialog1Replace(const TFindEvent& event);
@@ -121,8 +119,7 @@ class TEditForm : public TPagedForm {
   TNotePadSettings settings_;
   TCommandProcessor controller_;
   QFont font_;
-  std::string findText_, replaceFindText_, replaceText_;
-  unsigned findOptions_ = frDown;
+  std::string replaceFindText_, replaceText_;
   unsigned replaceOptions_ = frDown;
   bool wrapToWindow_ = false;
   bool hints_ = false;
