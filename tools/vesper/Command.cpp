@@ -162,6 +162,15 @@ TArgs ParseArgs(const std::vector<std::string>& args, std::initializer_list<TOpt
       out.pos.push_back(a);
       continue;
     }
+    if (option == options.end() && a.size() > 2 && a[1] != '-') {
+      // A short option with its value attached, as in "-j4".
+      auto shortOption = std::find_if(options.begin(), options.end(),
+                                      [&](const TOption& o) { return o.takesValue && std::string_view(o.name) == std::string_view(a).substr(0, 2); });
+      if (shortOption != options.end()) {
+        out.opts[shortOption->name] = a.substr(2);
+        continue;
+      }
+    }
     if (option == options.end()) {
       out.error = "unknown option '" + a + "'";
       return out;

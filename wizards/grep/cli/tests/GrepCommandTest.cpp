@@ -38,14 +38,19 @@ TEST(GrepCommand, TreeSearchMatchesGnuGrep) {
     EXPECT_EQ(ours.exitCode, theirs.exitCode) << pattern;
     EXPECT_EQ(SortedLines(ours.out), SortedLines(theirs.out)) << pattern;
     // Workers change nothing, not even the order.
-    for (const char* jobs : {"1", "3"}) {
-      auto parallel = vt::Run({BinPath("vesper"), "grep", "-j", jobs, "-r", pattern, root});
-      EXPECT_EQ(parallel.out, ours.out) << pattern << " -j " << jobs;
+    for (std::vector<std::string> jobs : {std::vector<std::string>{"-j", "1"}, {"-j", "3"}, {"-j2"}}) {
+      std::vector<std::string> command{BinPath("vesper"), "grep"};
+      command.insert(command.end(), jobs.begin(), jobs.end());
+      command.insert(command.end(), {"-r", pattern, root});
+      auto parallel = vt::Run(command);
+      EXPECT_EQ(parallel.out, ours.out) << pattern << " " << jobs.back();
       EXPECT_EQ(parallel.exitCode, ours.exitCode);
     }
   }
   for (const char* bad : {"0", "x", "2x", "257"})
     EXPECT_EQ(vt::Run({BinPath("vesper"), "grep", "-j", bad, "key", root}).exitCode, 2) << bad;
+  EXPECT_EQ(vt::Run({BinPath("vesper"), "grep", "-j0", "key", root}).exitCode, 2);
+  EXPECT_EQ(vt::Run({BinPath("vesper"), "grep", "-ix", "key", root}).exitCode, 2);  // no value to attach
 }
 
 TEST(GrepCommand, LongLinesArePrintedWhole) {
