@@ -454,7 +454,9 @@ TEST_F(ResDataEditorsTest, EveryEditorCaptionWithAMnemonicHasItsField) {
   for (TResPage page : {rpStrings, rpBitmaps, rpIcons, rpCursors, rpRcData, rpMessages, rpHistory}) {
     TItemEditor& editor = Open(page);
     for (QLabel* label : editor.findChildren<QLabel*>()) {
-      if (label->text().contains('&')) EXPECT_TRUE(label->buddy()) << page << ": " << FromQString(label->text());
+      if (label->text().contains('&')) {
+        EXPECT_TRUE(label->buddy()) << page << ": " << FromQString(label->text());
+      }
     }
   }
 }
