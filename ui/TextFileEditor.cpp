@@ -558,7 +558,9 @@ void TTextFileEditor::SetShowRuler(bool show) {
 
 void TTextFileEditor::SetEditorFont(const QFont& f) {
   setFont(f);
-  document()->setDefaultFont(DocumentFont(f));
+  // Setting the document's font lays out the whole text again, even when it
+  // is the same (changeEvent has set it when the editor's font changed).
+  if (document()->defaultFont() != DocumentFont(f)) document()->setDefaultFont(DocumentFont(f));
   ruler_->setFont(f);
   UpdateLayout();
 }
