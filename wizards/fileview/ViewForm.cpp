@@ -283,6 +283,7 @@ void TViewForm::CloseAll() {
 void TViewForm::PagesChange() {
   TViewSheet* sheet = CurrentSheet();
   viewer_ = sheet ? sheet->viewer : nullptr;
+  if (viewer_) viewer_->setFocus();  // keys go to the page shown
   ShowCaption();
   FvShowStatus();
 }

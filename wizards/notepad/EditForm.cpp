@@ -484,6 +484,7 @@ TNoteSheet* TEditForm::FindSheet(const std::string& path) const {
 void TEditForm::PagesChange() {
   TNoteSheet* sheet = CurrentSheet();
   editor_ = sheet ? sheet->editor : nullptr;
+  if (editor_) editor_->setFocus();  // keys go to the page shown
   ShowCaption();
   ActiveEditorShowStatus();
   RefreshStates();

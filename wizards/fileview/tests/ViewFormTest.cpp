@@ -119,6 +119,7 @@ TEST_F(ViewFormTest, SeveralPagesAndClosePage) {
   w.SetActivePage(1);
   EXPECT_EQ(w.windowTitle().toStdString(), "File View - " + b);
   EXPECT_EQ(w.Viewer()->LineText(1), "beta");
+  EXPECT_EQ(w.focusWidget(), w.Viewer());  // keys go to the page shown
   Action(w, "ClosePage")->trigger();
   ASSERT_EQ(w.PageCount(), 2);
   EXPECT_EQ(w.ActivePage(), 0);

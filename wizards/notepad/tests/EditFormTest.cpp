@@ -97,6 +97,7 @@ TEST_F(EditFormTest, NewPageSavedAsAFile) {
   Action(w, "fmNew")->trigger();
   EXPECT_EQ(w.windowTitle().toStdString(), "Text Edit - UNTITLED");
   EXPECT_EQ(w.SheetCaption(0), "Untitled");
+  EXPECT_EQ(w.focusWidget(), w.Editor());  // keys go to the new page
   TypeAt(*w.Editor(), 1, 1, "hello\n");
   TScriptedDialogs dialogs;
   const std::string path = dir_ + "/hello.txt";
