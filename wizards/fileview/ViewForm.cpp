@@ -283,7 +283,6 @@ void TViewForm::CloseAll() {
 void TViewForm::PagesChange() {
   TViewSheet* sheet = CurrentSheet();
   viewer_ = sheet ? sheet->viewer : nullptr;
-  if (viewer_) viewer_->setFocus();  // keys go to the page shown
   ShowCaption();
   FvShowStatus();
 }
