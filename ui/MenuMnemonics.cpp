@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QPointer>
 #include <QShortcutEvent>
 
 namespace vesper {
@@ -15,29 +16,36 @@ QKeyEvent AltKeyPress(const QKeySequence& key) {
   return QKeyEvent(QEvent::KeyPress, key[0].key(), Qt::AltModifier, QKeySequence(key[0].key()).toString().toLower());
 }
 
-// Opens the shown, enabled menu of `window`'s menu bar whose mnemonic is
-// `key`, its first item current.
-bool OpenMenu(QWidget* window, const QKeySequence& key) {
+bool Openable(const QAction* action, const QKeySequence& key) {
+  return action->isVisible() && action->isEnabled() && action->menu() &&
+         QKeySequence::mnemonic(action->text()) == key;
+}
+
+// Opens a shown, enabled menu of `window`'s menu bar whose mnemonic is
+// `key`, its first item current. Menus sharing the letter take it in turn:
+// the one after `last` (the menu the letter opened before), else the first.
+bool OpenMenu(QWidget* window, const QKeySequence& key, QPointer<QAction>& last) {
   for (QMenuBar* bar : window->findChildren<QMenuBar*>()) {
     if (bar->window() != window || !bar->isVisible()) continue;
-    for (QAction* action : bar->actions()) {
-      if (!action->isVisible() || !action->isEnabled() || !action->menu() ||
-          QKeySequence::mnemonic(action->text()) != key)
-        continue;
-      bar->setActiveAction(action);
-      for (QAction* item : action->menu()->actions())
-        if (item->isVisible() && item->isEnabled() && !item->isSeparator()) {
-          action->menu()->setActiveAction(item);
-          break;
-        }
-      return true;
-    }
+    QList<QAction*> menus;
+    for (QAction* action : bar->actions())
+      if (Openable(action, key)) menus.append(action);
+    if (menus.isEmpty()) continue;
+    QAction* action = menus[(menus.indexOf(last.data()) + 1) % menus.size()];
+    last = action;
+    bar->setActiveAction(action);
+    for (QAction* item : action->menu()->actions())
+      if (item->isVisible() && item->isEnabled() && !item->isSeparator()) {
+        action->menu()->setActiveAction(item);
+        break;
+      }
+    return true;
   }
   return false;
 }
 
-// Qt gives a letter that a menu and a control share to each in turn. Here a
-// shown menu always takes it, and a bar never takes a letter only its hidden
+// Qt gives a letter that a menu and a control share to each in turn. Here
+// shown menus always take it (in turn when several have it), and a bar never takes a letter only its hidden
 // or disabled menus have: that press goes on to the control sharing it.
 class TMenuMnemonics : public QObject {
  public:
@@ -49,7 +57,7 @@ class TMenuMnemonics : public QObject {
     const QKeySequence& key = static_cast<QShortcutEvent*>(event)->key();
     if (!IsAltKey(key)) return false;
     auto* widget = static_cast<QWidget*>(watched);
-    if (OpenMenu(widget->window(), key)) return true;
+    if (OpenMenu(widget->window(), key, last_)) return true;
     if (!qobject_cast<QMenuBar*>(widget)) return false;
     if (!passing_) {
       // The same key again reaches the next owner of the letter; when that
@@ -65,6 +73,7 @@ class TMenuMnemonics : public QObject {
 
  private:
   bool passing_ = false;
+  QPointer<QAction> last_;  // the menu a letter opened last
 };
 
 }  // namespace

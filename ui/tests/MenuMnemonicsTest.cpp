@@ -45,5 +45,27 @@ TEST_F(MenuMnemonicsTest, MenusOwnTheirLettersAndControlsKeepTheRest) {
   file->close();
 }
 
+// Two menus with one letter, as an IDE's View menu beside an added one:
+// each press opens the next of them.
+TEST_F(MenuMnemonicsTest, MenusSharingALetterTakeItInTurn) {
+  QMainWindow w;
+  w.setCentralWidget(new QLineEdit);
+  QMenu* view = w.menuBar()->addMenu("&View");
+  view->addAction("&Project Manager");
+  QMenu* added = w.menuBar()->addMenu("&Vesper");
+  added->addAction("&Wizards");
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  for (QMenu* expected : {view, added, view}) {
+    QTest::keyClick(&w, Qt::Key_V, Qt::AltModifier);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activePopupWidget(), expected);
+    expected->close();
+    if (w.menuBar()->hasFocus()) QTest::keyClick(w.menuBar(), Qt::Key_Escape);
+    QApplication::processEvents();
+  }
+}
+
 }  // namespace
 }  // namespace vesper::test
